@@ -22,15 +22,18 @@ struct PickerFixture {
   }
 
   void client(const char* name, int group, const char* details, const char* person) {
-    const qint64 id = data.exec(QStringLiteral("INSERT INTO Клиенты (Организация, Группа_ID, Контакты) VALUES (:n, :g, :d)"),
-                                {{"n", QString::fromUtf8(name)}, {"g", group}, {"d", QString::fromUtf8(details)}});
+    const qint64 id =
+        data.exec(QStringLiteral("INSERT INTO Клиенты (Организация, Группа_ID, Контакты) VALUES (:n, :g, :d)"),
+                  {{"n", QString::fromUtf8(name)}, {"g", group}, {"d", QString::fromUtf8(details)}});
     data.exec(QStringLiteral("INSERT INTO Заказчики (Клиент_ID, ФИО) VALUES (:c, :p)"),
               {{"c", id}, {"p", QString::fromUtf8(person)}});
   }
   void carrier(const char* name, const char* make, const char* number, int type, const char* driver) {
-    const qint64 id = data.exec(QStringLiteral("INSERT INTO Исполнители (Исполнитель) VALUES (:n)"), {{"n", QString::fromUtf8(name)}});
-    const qint64 vehicle = data.exec(QStringLiteral("INSERT INTO Авто (Исполнитель_ID, Марка, Номер, ТипТС_ID) VALUES (:c, :m, :n, :t)"),
-                                     {{"c", id}, {"m", QString::fromUtf8(make)}, {"n", QString::fromUtf8(number)}, {"t", type}});
+    const qint64 id = data.exec(QStringLiteral("INSERT INTO Исполнители (Исполнитель) VALUES (:n)"),
+                                {{"n", QString::fromUtf8(name)}});
+    const qint64 vehicle =
+        data.exec(QStringLiteral("INSERT INTO Авто (Исполнитель_ID, Марка, Номер, ТипТС_ID) VALUES (:c, :m, :n, :t)"),
+                  {{"c", id}, {"m", QString::fromUtf8(make)}, {"n", QString::fromUtf8(number)}, {"t", type}});
     data.exec(QStringLiteral("INSERT INTO Водители (Авто_ID, Водитель) VALUES (:a, :d)"),
               {{"a", vehicle}, {"d", QString::fromUtf8(driver)}});
   }
@@ -47,18 +50,20 @@ private Q_SLOTS:
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("group");
     QTest::addColumn<QStringList>("found");
-    QTest::newRow("by contact person") << int(ClientSearchField::ContactPerson) << "ИВ" << ""
-                                       << QStringList{"АО «Северсталь»", "ООО «Ромашка»"};
-    QTest::newRow("by name, letter case ignored") << int(ClientSearchField::Organisation) << "СЕВЕР" << ""
-                                                  << QStringList{"АО «Северсталь»"};
-    QTest::newRow("by name with a quote") << int(ClientSearchField::Organisation) << "o'neil" << ""
-                                          << QStringList{"ООО \"O'Neil\""};
-    QTest::newRow("by details") << int(ClientSearchField::Details) << "санкт" << ""
-                                << QStringList{"ООО \"O'Neil\""};
-    QTest::newRow("within a group") << int(ClientSearchField::Organisation) << "О" << "Новые"
-                                    << QStringList{"АО «Северсталь»", "ООО \"O'Neil\""};
-    QTest::newRow("nothing") << int(ClientSearchField::Organisation) << "Лютик" << "" << QStringList{};
-    QTest::newRow("wildcards are text") << int(ClientSearchField::Organisation) << "%" << "" << QStringList{};
+    QTest::newRow("by contact person") << int(ClientSearchField::ContactPerson) << "ИВ"
+                                       << "" << QStringList{"АО «Северсталь»", "ООО «Ромашка»"};
+    QTest::newRow("by name, letter case ignored") << int(ClientSearchField::Organisation) << "СЕВЕР"
+                                                  << "" << QStringList{"АО «Северсталь»"};
+    QTest::newRow("by name with a quote") << int(ClientSearchField::Organisation) << "o'neil"
+                                          << "" << QStringList{"ООО \"O'Neil\""};
+    QTest::newRow("by details") << int(ClientSearchField::Details) << "санкт"
+                                << "" << QStringList{"ООО \"O'Neil\""};
+    QTest::newRow("within a group") << int(ClientSearchField::Organisation) << "О"
+                                    << "Новые" << QStringList{"АО «Северсталь»", "ООО \"O'Neil\""};
+    QTest::newRow("nothing") << int(ClientSearchField::Organisation) << "Лютик"
+                             << "" << QStringList{};
+    QTest::newRow("wildcards are text") << int(ClientSearchField::Organisation) << "%"
+                                        << "" << QStringList{};
   }
   void findsClients() {
     QFETCH(int, field);
@@ -76,12 +81,16 @@ private Q_SLOTS:
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("vehicleType");
     QTest::addColumn<QStringList>("found");
-    QTest::newRow("by name") << int(CarrierSearchField::Name) << "трак" << "" << QStringList{"ООО «ЕвроТрак»"};
-    QTest::newRow("by make") << int(CarrierSearchField::Vehicle) << "volvo" << "" << QStringList{"ООО «Трансавто»"};
-    QTest::newRow("by number") << int(CarrierSearchField::Vehicle) << "777" << "" << QStringList{"ИП Григорьев"};
-    QTest::newRow("by driver") << int(CarrierSearchField::Driver) << "иванов" << "" << QStringList{"ООО «ЕвроТрак»"};
-    QTest::newRow("owning a vehicle of a type") << int(CarrierSearchField::Name) << "о" << "Рефрижератор"
-                                                << QStringList{"ИП Григорьев", "ООО «ЕвроТрак»"};
+    QTest::newRow("by name") << int(CarrierSearchField::Name) << "трак"
+                             << "" << QStringList{"ООО «ЕвроТрак»"};
+    QTest::newRow("by make") << int(CarrierSearchField::Vehicle) << "volvo"
+                             << "" << QStringList{"ООО «Трансавто»"};
+    QTest::newRow("by number") << int(CarrierSearchField::Vehicle) << "777"
+                               << "" << QStringList{"ИП Григорьев"};
+    QTest::newRow("by driver") << int(CarrierSearchField::Driver) << "иванов"
+                               << "" << QStringList{"ООО «ЕвроТрак»"};
+    QTest::newRow("owning a vehicle of a type") << int(CarrierSearchField::Name) << "о"
+                                                << "Рефрижератор" << QStringList{"ИП Григорьев", "ООО «ЕвроТрак»"};
   }
   void findsCarriers() {
     QFETCH(int, field);
@@ -98,9 +107,12 @@ private Q_SLOTS:
   void earlierOrdersAreTiedToTheirOrder() {
     PickerFixture f;
     const auto order = [&](qint64 client, const char* created, const char* route, const char* remark) {
-      return f.data.exec(QStringLiteral("INSERT INTO Заявки (Клиент_ID, Создано, Маршрут, Дополнительно) VALUES (:c, :t, :r, :d)"),
-                         {{"c", client}, {"t", QString::fromLatin1(created)}, {"r", QString::fromUtf8(route)},
-                          {"d", QString::fromUtf8(remark)}});
+      return f.data.exec(
+          QStringLiteral("INSERT INTO Заявки (Клиент_ID, Создано, Маршрут, Дополнительно) VALUES (:c, :t, :r, :d)"),
+          {{"c", client},
+           {"t", QString::fromLatin1(created)},
+           {"r", QString::fromUtf8(route)},
+           {"d", QString::fromUtf8(remark)}});
     };
     const qint64 first = order(1, "2026-12-01 10:00:00", "Москва — Рига", "");
     const qint64 second = order(1, "2026-12-01 10:00:00", "Москва — Таллин", "Срочно");
@@ -116,7 +128,8 @@ private Q_SLOTS:
     QCOMPARE(*pickers.earlierText(EarlierField::Route, first), QStringLiteral("Москва — Рига"));
     QCOMPARE(*pickers.earlierText(EarlierField::Route, second), QStringLiteral("Москва — Таллин"));
 
-    const auto riga = pickers.earlierOrders(EarlierField::Route, QStringLiteral("ООО «Ромашка»"), QStringLiteral("РИГА"));
+    const auto riga =
+        pickers.earlierOrders(EarlierField::Route, QStringLiteral("ООО «Ромашка»"), QStringLiteral("РИГА"));
     QCOMPARE(riga->size(), 1);
     QCOMPARE(riga->at(0).id, first);
     // Remarks are looked for in every client's orders.
