@@ -12,7 +12,7 @@ packages=(
 )
 if [ "${1:-}" = "--tests" ]; then
   # The tests run headless; xauth and xvfb serve the GUI checks that need a real X server.
-  packages+=(xvfb xauth python3 ca-certificates)
+  packages+=(xvfb xauth python3 ca-certificates clang-format)
 fi
 
 missing=()

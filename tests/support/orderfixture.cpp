@@ -9,11 +9,11 @@ OrderFixture::OrderFixture(TestDatabase& data) {
   clientId =
       data.exec("INSERT INTO Клиенты (Организация, Контакты) VALUES (:n, 'ИНН 7701000001')", {{"n", s(kClient)}});
   data.exec("INSERT INTO Заказчики (Клиент_ID, ФИО, Телефон) VALUES (:c, :n, '+7 495 111-11-11')",
-            {{"c", clientId}, {"n", s(kCustomer)}});
+            {{"c", clientId}, {"n", s(kContactPerson)}});
   otherClientId =
       data.exec("INSERT INTO Клиенты (Организация, Контакты) VALUES (:n, 'ИНН 7701000002')", {{"n", s(kOtherClient)}});
   data.exec("INSERT INTO Заказчики (Клиент_ID, ФИО, Телефон) VALUES (:c, :n, '+7 495 222-22-22')",
-            {{"c", otherClientId}, {"n", s(kOtherCustomer)}});
+            {{"c", otherClientId}, {"n", s(kOtherContactPerson)}});
 
   carrierId = data.exec("INSERT INTO Исполнители (Исполнитель, Телефон, Факс) VALUES (:n, '111-11-11', '111-11-12')",
                         {{"n", s(kCarrier)}});
@@ -49,7 +49,7 @@ OrderFixture::OrderFixture(TestDatabase& data) {
 OrderInput OrderFixture::order() const {
   OrderInput o;
   o.client = QString::fromUtf8(kClient);
-  o.customer = QString::fromUtf8(kCustomer);
+  o.contactPerson = QString::fromUtf8(kContactPerson);
   o.start = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
   o.end = QDateTime(QDate(2026, 3, 4), QTime(18, 30));
   o.totalMinutes = 3630;
@@ -73,8 +73,8 @@ OrderInput OrderFixture::order() const {
   o.wayPrice = 1000;
   o.sum = 1150;
   o.clientPaymentDate = QDate(2026, 3, 5);
-  o.workerPaymentDate = QDate(2026, 3, 5);
-  o.workerSum = 900;
+  o.carrierPaymentDate = QDate(2026, 3, 5);
+  o.carrierSum = 900;
   o.expenses = {{customsKind, 150.0}, {insuranceKind, std::nullopt}};
   return o;
 }

@@ -17,9 +17,9 @@ struct OrderFixture final {
   OrderInput order() const;
 
   static constexpr const char* kClient = "ООО «Ромашка»";
-  static constexpr const char* kCustomer = "Иванов Иван";
+  static constexpr const char* kContactPerson = "Иванов Иван";
   static constexpr const char* kOtherClient = "АО «Вектор»";
-  static constexpr const char* kOtherCustomer = "Петрова Анна";
+  static constexpr const char* kOtherContactPerson = "Петрова Анна";
   static constexpr const char* kCarrier = "ООО «Трансавто»";
   static constexpr const char* kVehicle = "Volvo FH • А123ВС 78";
   static constexpr const char* kOtherVehicle = "MAN TGX • К777КК 47";

@@ -438,13 +438,13 @@ Result<void> fillDemoData(Database& db, const DemoDataOptions& options) {
         }
       }
       const double sum = price + expenseTotal;
-      const double workerSum = round2(sum * dice.between(78, 92) / 100.0);
+      const double carrierSum = round2(sum * dice.between(78, 92) / 100.0);
       const bool past = end < now;
       const bool clientPaid = past && dice.chance(85);
-      const bool workerPaid = past && dice.chance(80);
+      const bool carrierPaid = past && dice.chance(80);
       const double clientSum = clientPaid ? (dice.chance(90) ? sum : round2(sum * 0.8)) : 0;
       const double clientRub = clientPaid ? round2(clientSum * currencyRate) : 0;
-      const double workerRub = workerPaid ? round2(workerSum * currencyRate) : 0;
+      const double carrierRub = carrierPaid ? round2(carrierSum * currencyRate) : 0;
       const int source = dice.below(int(sources.size()));
       const auto& author = dice.pick(authors);
 
@@ -482,18 +482,18 @@ Result<void> fillDemoData(Database& db, const DemoDataOptions& options) {
           .bind(QStringLiteral("СуммаКлиента"), clientSum)
           .bind(QStringLiteral("СуммаКлиентаРуб"), clientRub)
           .bind(QStringLiteral("ОплатаКлиента"), clientPaid)
-          .bind(QStringLiteral("СуммаИсполнителю"), workerSum)
-          .bind(QStringLiteral("СуммаИсполнителюРуб"), workerRub)
-          .bind(QStringLiteral("ОплатаИсполнителю"), workerPaid)
-          .bind(QStringLiteral("Прибыль"), std::max(0.0, clientRub - workerRub))
+          .bind(QStringLiteral("СуммаИсполнителю"), carrierSum)
+          .bind(QStringLiteral("СуммаИсполнителюРуб"), carrierRub)
+          .bind(QStringLiteral("ОплатаИсполнителю"), carrierPaid)
+          .bind(QStringLiteral("Прибыль"), std::max(0.0, clientRub - carrierRub))
           .bind(QStringLiteral("Дополнительно"), dice.pick(kComments))
-          .bind(QStringLiteral("Done"), past && clientPaid && workerPaid && end.daysTo(now) > 45);
+          .bind(QStringLiteral("Done"), past && clientPaid && carrierPaid && end.daysTo(now) > 45);
       if (clientPaid)
         order.bind(QStringLiteral("ДатаОплатыКлиента"),
                    QDateTime(end.date().addDays(dice.between(0, 10)), QTime(0, 0)));
       else
         order.bindNull(QStringLiteral("ДатаОплатыКлиента"));
-      if (workerPaid)
+      if (carrierPaid)
         order.bind(QStringLiteral("ДатаОплатыИсполнителю"),
                    QDateTime(end.date().addDays(dice.between(3, 20)), QTime(0, 0)));
       else

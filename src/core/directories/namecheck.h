@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/directories/namedlist.h"
+#include "core/directories/namedlistrepository.h"
 
 #include <QString>
 

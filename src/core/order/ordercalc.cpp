@@ -30,8 +30,8 @@ std::optional<double> clientDebt(bool clientPaid, double orderSum, double client
   return owed;
 }
 
-double orderProfit(double clientRoubles, double workerRoubles) {
-  return std::max(0.0, roundAmount(clientRoubles - workerRoubles));
+double orderProfit(double clientRoubles, double carrierRoubles) {
+  return std::max(0.0, roundAmount(clientRoubles - carrierRoubles));
 }
 
 double toRoubles(double amount, double ratePerUnit) {

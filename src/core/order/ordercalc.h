@@ -21,7 +21,7 @@ double orderSum(double wayPrice, const QList<std::optional<double>>& expenseAmou
 std::optional<double> clientDebt(bool clientPaid, double orderSum, double clientSum);
 
 // The forwarder's profit in roubles: received minus paid out, never below 0.
-double orderProfit(double clientRoubles, double workerRoubles);
+double orderProfit(double clientRoubles, double carrierRoubles);
 
 // An amount in roubles at a rate per unit, to the cent.
 double toRoubles(double amount, double ratePerUnit);

@@ -69,7 +69,7 @@ const QStringList& trackedCaptions() {
 QStringList trackedTexts(const OrderInput& o) {
   return {
       o.client,
-      o.customer,
+      o.contactPerson,
       journalDateTime(o.start),
       journalDateTime(o.end),
       o.route,
@@ -98,10 +98,10 @@ QStringList trackedTexts(const OrderInput& o) {
       journalNumber(o.clientSum),
       journalDate(o.clientPaymentDate),
       journalNumber(o.clientRoubles),
-      yesNo(o.workerPaid),
-      journalNumber(o.workerSum),
-      journalDate(o.workerPaymentDate),
-      journalNumber(o.workerRoubles),
+      yesNo(o.carrierPaid),
+      journalNumber(o.carrierSum),
+      journalDate(o.carrierPaymentDate),
+      journalNumber(o.carrierRoubles),
       journalNumber(o.profit),
   };
 }

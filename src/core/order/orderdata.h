@@ -54,7 +54,7 @@ struct OrderTexts {
 // the lists show them, amounts as the fields show them.
 struct OrderInput final : OrderTexts {
   QString client;
-  QString customer;
+  QString contactPerson;
   QDateTime start;
   QDateTime end;
   int totalMinutes = 0;
@@ -79,10 +79,10 @@ struct OrderInput final : OrderTexts {
   double clientSum = 0;
   QDate clientPaymentDate; // what the picker holds, also while unpaid
   double clientRoubles = 0;
-  bool workerPaid = false;
-  double workerSum = 0;
-  QDate workerPaymentDate;
-  double workerRoubles = 0;
+  bool carrierPaid = false;
+  double carrierSum = 0;
+  QDate carrierPaymentDate;
+  double carrierRoubles = 0;
   double profit = 0;
   bool done = false;
   QList<ExpenseLine> expenses;
@@ -98,7 +98,7 @@ struct StoredOrder final : OrderTexts {
   int totalMinutes = 0;
   qint64 clientId = 0;
   QString client;
-  QString customer;
+  QString contactPerson;
   QString vehicleType;
   QString source;
   qint64 adId = 0;
@@ -119,10 +119,10 @@ struct StoredOrder final : OrderTexts {
   double clientSum = 0;
   QDateTime clientPaymentDate; // invalid while unpaid
   double clientRoubles = 0;
-  bool workerPaid = false;
-  double workerSum = 0;
-  QDateTime workerPaymentDate;
-  double workerRoubles = 0;
+  bool carrierPaid = false;
+  double carrierSum = 0;
+  QDateTime carrierPaymentDate;
+  double carrierRoubles = 0;
   double profit = 0;
 };
 

@@ -46,19 +46,19 @@ QString OrderLookups::clientContacts(const QString& client) {
                   {{kName, client}});
 }
 
-QStringList OrderLookups::customersOf(const QString& client) {
-  return customersOf(clientId(client));
+QStringList OrderLookups::contactPersonsOf(const QString& client) {
+  return contactPersonsOf(clientId(client));
 }
 
-QStringList OrderLookups::customersOf(qint64 clientId) {
+QStringList OrderLookups::contactPersonsOf(qint64 clientId) {
   return readTexts(m_db, QStringLiteral("SELECT ФИО FROM Заказчики WHERE Клиент_ID=:owner ORDER BY ID"),
                    {{kOwner, clientId}});
 }
 
-QString OrderLookups::customerPhone(const QString& client, const QString& customer) {
+QString OrderLookups::contactPersonPhone(const QString& client, const QString& contactPerson) {
   return readText(m_db,
                   QStringLiteral("SELECT Телефон FROM Заказчики WHERE Клиент_ID=:owner AND ФИО=:name ORDER BY ID"),
-                  {{kOwner, clientId(client)}, {kName, customer}});
+                  {{kOwner, clientId(client)}, {kName, contactPerson}});
 }
 
 QStringList OrderLookups::vehicleTypes() {

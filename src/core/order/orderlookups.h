@@ -33,9 +33,9 @@ public:
 
   QStringList clients();
   QString clientContacts(const QString& client);
-  QStringList customersOf(const QString& client);
-  QStringList customersOf(qint64 clientId);
-  QString customerPhone(const QString& client, const QString& customer);
+  QStringList contactPersonsOf(const QString& client);
+  QStringList contactPersonsOf(qint64 clientId);
+  QString contactPersonPhone(const QString& client, const QString& contactPerson);
 
   QStringList vehicleTypes();
   VehicleTypeTimes vehicleTypeTimes(const QString& vehicleType);

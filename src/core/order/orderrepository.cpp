@@ -114,7 +114,7 @@ void recordWithDetail(JournalWriter& journal, const QString& action, const QStri
 
 struct OrderRepository::Links final {
   qint64 client = 0;
-  qint64 customer = 0;
+  qint64 contactPerson = 0;
   qint64 vehicleType = 0;
   qint64 carrier = 0;
   qint64 vehicle = 0;
@@ -130,11 +130,12 @@ struct OrderRepository::Links final {
 OrderRepository::Links OrderRepository::resolve(const OrderInput& o) {
   Links l;
   l.client = byName(m_db, QStringLiteral("Клиенты"), QStringLiteral("Организация"), QStringLiteral("Клиент"), o.client);
-  l.customer = required(readValue(m_db,
-                                  QStringLiteral("SELECT ID FROM Заказчики WHERE Клиент_ID=:owner AND ФИО=:name "
-                                                 "ORDER BY ID"),
-                                  {{QStringLiteral("owner"), l.client}, {QStringLiteral("name"), o.customer}}),
-                        QStringLiteral("Заказчик"), o.customer);
+  l.contactPerson =
+      required(readValue(m_db,
+                         QStringLiteral("SELECT ID FROM Заказчики WHERE Клиент_ID=:owner AND ФИО=:name "
+                                        "ORDER BY ID"),
+                         {{QStringLiteral("owner"), l.client}, {QStringLiteral("name"), o.contactPerson}}),
+               QStringLiteral("Заказчик"), o.contactPerson);
   l.vehicleType = byName(m_db, QStringLiteral("ТС"), QStringLiteral("Наименование"), QStringLiteral("Тип транспорта"),
                          o.vehicleType);
   l.carrier = byName(m_db, QStringLiteral("Исполнители"), QStringLiteral("Исполнитель"),
@@ -175,7 +176,7 @@ void OrderRepository::bindOrder(Statement& s, const OrderInput& o, const Links& 
       .bind(QStringLiteral("ОкончаниеЗаказа"), o.end)
       .bind(QStringLiteral("ОбщееВремя"), o.totalMinutes)
       .bind(QStringLiteral("Клиент_ID"), l.client)
-      .bind(QStringLiteral("Заказчик_ID"), l.customer)
+      .bind(QStringLiteral("Заказчик_ID"), l.contactPerson)
       .bind(QStringLiteral("ТипТС_ID"), l.vehicleType)
       .bind(QStringLiteral("ПараметрыТС"), o.transportDescription)
       .bind(QStringLiteral("Источник_ID"), l.source)
@@ -201,10 +202,10 @@ void OrderRepository::bindOrder(Statement& s, const OrderInput& o, const Links& 
       .bind(QStringLiteral("СуммаКлиентаРуб"), o.clientRoubles)
       .bind(QStringLiteral("ОплатаКлиента"), o.clientPaid)
       .bind(QStringLiteral("ДатаОплатыКлиента"), paymentDate(o.clientPaid, o.clientPaymentDate))
-      .bind(QStringLiteral("СуммаИсполнителю"), o.workerSum)
-      .bind(QStringLiteral("СуммаИсполнителюРуб"), o.workerRoubles)
-      .bind(QStringLiteral("ОплатаИсполнителю"), o.workerPaid)
-      .bind(QStringLiteral("ДатаОплатыИсполнителю"), paymentDate(o.workerPaid, o.workerPaymentDate))
+      .bind(QStringLiteral("СуммаИсполнителю"), o.carrierSum)
+      .bind(QStringLiteral("СуммаИсполнителюРуб"), o.carrierRoubles)
+      .bind(QStringLiteral("ОплатаИсполнителю"), o.carrierPaid)
+      .bind(QStringLiteral("ДатаОплатыИсполнителю"), paymentDate(o.carrierPaid, o.carrierPaymentDate))
       .bind(QStringLiteral("Прибыль"), o.profit)
       .bind(QStringLiteral("Дополнительно"), o.comment);
 }
@@ -372,7 +373,7 @@ Result<std::optional<StoredOrder>> OrderRepository::load(qint64 orderId) {
     o.totalMinutes = int(q.integer(QStringLiteral("ОбщееВремя")));
     o.client = q.text(QStringLiteral("Организация"));
     o.clientId = q.integer(QStringLiteral("Клиент_ID"));
-    o.customer = q.text(QStringLiteral("ФИО"));
+    o.contactPerson = q.text(QStringLiteral("ФИО"));
     o.vehicleType = q.text(QStringLiteral("ТипТС"));
     o.transportDescription = q.text(QStringLiteral("ПараметрыТС"));
     o.source = q.text(QStringLiteral("Источник"));
@@ -401,10 +402,10 @@ Result<std::optional<StoredOrder>> OrderRepository::load(qint64 orderId) {
     o.clientSum = q.number(QStringLiteral("СуммаКлиента"));
     o.clientPaymentDate = optionalDate(QStringLiteral("ДатаОплатыКлиента"));
     o.clientRoubles = q.number(QStringLiteral("СуммаКлиентаРуб"));
-    o.workerPaid = q.boolean(QStringLiteral("ОплатаИсполнителю"));
-    o.workerSum = q.number(QStringLiteral("СуммаИсполнителю"));
-    o.workerPaymentDate = optionalDate(QStringLiteral("ДатаОплатыИсполнителю"));
-    o.workerRoubles = q.number(QStringLiteral("СуммаИсполнителюРуб"));
+    o.carrierPaid = q.boolean(QStringLiteral("ОплатаИсполнителю"));
+    o.carrierSum = q.number(QStringLiteral("СуммаИсполнителю"));
+    o.carrierPaymentDate = optionalDate(QStringLiteral("ДатаОплатыИсполнителю"));
+    o.carrierRoubles = q.number(QStringLiteral("СуммаИсполнителюРуб"));
     o.profit = q.number(QStringLiteral("Прибыль"));
     return o;
   });

@@ -68,7 +68,7 @@ Result<std::vector<RegisterRow>> RegisterRepository::load(const RegisterConditio
       r.start = dateTimeFromEngine(q.value(1));
       r.end = dateTimeFromEngine(q.value(2));
       r.client = pool(q.value(3));
-      r.customer = pool(q.value(4));
+      r.contactPerson = pool(q.value(4));
       r.vehicleType = pool(q.value(5));
       r.route = pool(q.value(6));
       r.freight = pool(q.value(7));
@@ -81,7 +81,7 @@ Result<std::vector<RegisterRow>> RegisterRepository::load(const RegisterConditio
       r.currency = pool(q.value(14));
       r.clientSum = q.value(15).toDouble();
       r.clientRub = q.value(16).toDouble();
-      r.workerRub = q.value(17).toDouble();
+      r.carrierRub = q.value(17).toDouble();
       r.profit = q.value(18).toDouble();
       r.author = pool(q.value(19));
       r.colorText = pool(q.value(20));

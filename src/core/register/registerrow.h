@@ -11,7 +11,7 @@ struct RegisterRow final {
   QDateTime start;
   QDateTime end;
   QString client;
-  QString customer;
+  QString contactPerson;
   QString vehicleType;
   QString route;
   QString freight;
@@ -24,7 +24,7 @@ struct RegisterRow final {
   QString currency;
   double clientSum = 0;
   double clientRub = 0;
-  double workerRub = 0;
+  double carrierRub = 0;
   double profit = 0;
   QString author;
   QString colorText; // the author's order colour, see colortext.h

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/result.h"
-#include "core/register/viewsettings.h"
+#include "core/register/viewsettingsrepository.h"
 #include "core/rights/session.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/result.h"
-#include "core/directories/namedlist.h"
+#include "core/directories/namedlistrepository.h"
 #include "core/rights/rights.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "core/common/result.h"
 #include "core/directories/listentry.h"
-#include "core/directories/namedlist.h"
+#include "core/directories/namedlistrepository.h"
 
 #include <QList>
 

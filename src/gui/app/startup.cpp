@@ -4,9 +4,9 @@
 #include "core/db/database.h"
 #include "core/rates/cbrratesource.h"
 #include "gui/app/appcontext.h"
-#include "gui/app/loginform.h"
+#include "gui/app/logindialog.h"
 #include "gui/common/messages.h"
-#include "gui/register/mainform.h"
+#include "gui/register/registerwindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -41,14 +41,14 @@ int runProgram(QApplication& app, const QString& programFolder) {
     return 1;
   }
 
-  TLoginForm login(**db);
+  LoginDialog login(**db);
   if (login.exec() != QDialog::Accepted || !login.outcome())
     return 0;
 
   AppContext context(**db, config);
   context.setRateSource(std::make_unique<CbrRateSource>(config.ratesBaseUrl(), config.ratesTimeout()));
   context.startSession(login.outcome()->session);
-  TMainForm main(context, login.outcome()->view);
+  RegisterWindow main(context, login.outcome()->view);
   main.show();
   main.reloadRegister(false);
   return app.exec();

@@ -1,9 +1,9 @@
-// The carriers window; its editor is TWorkerEditForm.
+// The carriers window; its editor is CarrierEditor.
 #include "core/directories/carrierrepository.h"
+#include "gui/directories/carriereditor.h"
 #include "gui/directories/directories.h"
 #include "gui/directories/editoropening.h"
 #include "gui/directories/namedlistactions.h"
-#include "gui/directories/workereditform.h"
 
 namespace vh {
 
@@ -15,9 +15,9 @@ DirectoryDescription carriersDirectory() {
   d.listLabel = QStringLiteral("Наименования транспортных компаний:");
   d.countLabel = QStringLiteral("Всего транспортных компаний: ");
   d.table = CarrierRepository::table();
-  useEntryEditor<TWorkerEditForm>(d, {QStringLiteral("Создание транспортной компании"), QStringLiteral("Создать"),
-                                      QStringLiteral("Редактирование транспортной компании"),
-                                      QStringLiteral("Сохранить")});
+  useEntryEditor<CarrierEditor>(d,
+                                {QStringLiteral("Создание транспортной компании"), QStringLiteral("Создать"),
+                                 QStringLiteral("Редактирование транспортной компании"), QStringLiteral("Сохранить")});
   // Its vehicles, managers and orders keep the carrier's ID.
   useConfirmedDelete(d, {QStringLiteral("Вы действительно хотите удалить Исполнителя?"),
                          QStringLiteral("Подтверждение удаления"),

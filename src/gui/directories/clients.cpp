@@ -1,6 +1,6 @@
-// The clients window; its editor is TClientEditForm.
+// The clients window; its editor is ClientEditor.
 #include "core/directories/clientrepository.h"
-#include "gui/directories/clienteditform.h"
+#include "gui/directories/clienteditor.h"
 #include "gui/directories/directories.h"
 #include "gui/directories/editoropening.h"
 #include "gui/directories/namedlistactions.h"
@@ -15,8 +15,8 @@ DirectoryDescription clientsDirectory() {
   d.listLabel = QStringLiteral("Список Клиентов:");
   d.countLabel = QStringLiteral("Всего Клиентов: ");
   d.table = ClientRepository::table();
-  useEntryEditor<TClientEditForm>(d, {QStringLiteral("Создание Клиента"), QStringLiteral("Создать"),
-                                      QStringLiteral("Редактирование Клиента"), QStringLiteral("Сохранить")});
+  useEntryEditor<ClientEditor>(d, {QStringLiteral("Создание Клиента"), QStringLiteral("Создать"),
+                                   QStringLiteral("Редактирование Клиента"), QStringLiteral("Сохранить")});
   // Its contact persons and orders keep the client's ID.
   useConfirmedDelete(d, {QStringLiteral("Вы действительно хотите удалить Клиента?"),
                          QStringLiteral("Подтверждение удаления"),

@@ -1,14 +1,14 @@
 #include "gui/directories/directorycommands.h"
 
 #include "gui/directories/directories.h"
-#include "gui/register/mainform.h"
+#include "gui/register/registerwindow.h"
 
 #include <QAction>
 #include <QMenu>
 
 namespace vh {
 
-void addDirectoryCommands(TMainForm& main, QMenu* editors, QMenu* manage) {
+void addDirectoryCommands(RegisterWindow& main, QMenu* editors, QMenu* manage) {
   const auto command = [&main](QMenu* menu, const char* name, const QString& caption,
                                DirectoryDescription (*describe)()) {
     QAction* action = main.addCommand(menu, name, caption);

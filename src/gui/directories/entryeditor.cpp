@@ -43,7 +43,7 @@ void EntryEditor::finishSetup(QWidget* firstField) {
   auto* cancel = findChild<QPushButton*>(QStringLiteral("CancelBtn"));
   Q_ASSERT(m_okButton && cancel);
   m_okButton->setDefault(true);
-  connect(m_okButton, &QPushButton::clicked, this, &EntryEditor::OKBtnClick);
+  connect(m_okButton, &QPushButton::clicked, this, &EntryEditor::okBtnClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   applyRights(this, m_context.session().rights);
 }
@@ -66,7 +66,7 @@ void EntryEditor::showEvent(QShowEvent* event) {
     m_okButton->setFocus();
 }
 
-void EntryEditor::OKBtnClick() {
+void EntryEditor::okBtnClick() {
   if (save())
     accept();
 }

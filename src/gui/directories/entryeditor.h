@@ -50,7 +50,7 @@ protected:
   AppContext& m_context;
 
 private:
-  void OKBtnClick();
+  void okBtnClick();
 
   Mode m_mode = Mode::Create;
   QWidget* m_firstField = nullptr;

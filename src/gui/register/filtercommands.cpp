@@ -2,16 +2,16 @@
 
 #include "core/register/orderfilter.h"
 #include "gui/common/messages.h"
-#include "gui/register/filterform.h"
-#include "gui/register/mainform.h"
+#include "gui/register/orderfilterdialog.h"
+#include "gui/register/registerwindow.h"
 
 namespace vh {
 
-FilterCommands::FilterCommands(TMainForm& main) : QObject(&main), m_main(main) {
-  m_form = new TFilterForm(main.context(), &main);
+FilterCommands::FilterCommands(RegisterWindow& main) : QObject(&main), m_main(main) {
+  m_form = new OrderFilterDialog(main.context(), &main);
 }
 
-void FilterCommands::FilterBtnClick() {
+void FilterCommands::filterBtnClick() {
   const Result<void> refreshed = m_form->refreshLists();
   if (!refreshed) {
     msg::failure(&m_main, refreshed.error());
@@ -19,12 +19,12 @@ void FilterCommands::FilterBtnClick() {
   }
   m_form->exec();
   switch (m_form->outcome()) {
-  case TFilterForm::Outcome::Applied: m_main.setFilterOn(true); break;
-  case TFilterForm::Outcome::Cancelled:
+  case OrderFilterDialog::Outcome::Applied: m_main.setFilterOn(true); break;
+  case OrderFilterDialog::Outcome::Cancelled:
     // The grid keeps its rows until the next reload, which is unfiltered.
     m_main.setFilterOn(false);
     break;
-  case TFilterForm::Outcome::Closed: break;
+  case OrderFilterDialog::Outcome::Closed: break;
   }
   if (!m_main.filterOn())
     return;
@@ -32,7 +32,7 @@ void FilterCommands::FilterBtnClick() {
   m_main.reloadRegister(true);
 }
 
-void FilterCommands::DelFilterBtnClick() {
+void FilterCommands::delFilterBtnClick() {
   m_main.setFilterOn(false);
   m_main.reloadRegister(false);
 }

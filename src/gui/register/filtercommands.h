@@ -4,8 +4,8 @@
 
 namespace vh {
 
-class TFilterForm;
-class TMainForm;
+class OrderFilterDialog;
+class RegisterWindow;
 
 // The register's "Фильтр..." and "Удалить фильтр". Owns the filter window,
 // created once with the main window, so its criteria last for the run.
@@ -13,16 +13,16 @@ class FilterCommands final : public QObject {
   Q_OBJECT
 
 public:
-  explicit FilterCommands(TMainForm& main);
+  explicit FilterCommands(RegisterWindow& main);
 
-  TFilterForm* form() const { return m_form; }
+  OrderFilterDialog* form() const { return m_form; }
 
-  void FilterBtnClick();
-  void DelFilterBtnClick();
+  void filterBtnClick();
+  void delFilterBtnClick();
 
 private:
-  TMainForm& m_main;
-  TFilterForm* m_form = nullptr;
+  RegisterWindow& m_main;
+  OrderFilterDialog* m_form = nullptr;
 };
 
 } // namespace vh

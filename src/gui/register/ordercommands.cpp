@@ -3,26 +3,27 @@
 #include "core/order/orderrepository.h"
 #include "gui/app/appcontext.h"
 #include "gui/common/messages.h"
-#include "gui/register/mainform.h"
-#include "gui/register/propertiesform.h"
+#include "gui/register/orderpropertiesdialog.h"
+#include "gui/register/registerwindow.h"
 
 #include <QCoreApplication>
 
 namespace vh {
 
-OrderCommands::OrderCommands(TMainForm& main, AppContext& context) : QObject(&main), m_main(main), m_context(context) {}
+OrderCommands::OrderCommands(RegisterWindow& main, AppContext& context) :
+    QObject(&main), m_main(main), m_context(context) {}
 
 OrderCommands::~OrderCommands() = default;
 
-TTransOrderForm& OrderCommands::editor() {
+OrderEditor& OrderCommands::editor() {
   if (!m_editor)
-    m_editor = new TTransOrderForm(m_context, &m_main);
+    m_editor = new OrderEditor(m_context, &m_main);
   return *m_editor;
 }
 
-TPropertiesForm& OrderCommands::propertiesForm() {
+OrderPropertiesDialog& OrderCommands::propertiesForm() {
   if (!m_properties)
-    m_properties = new TPropertiesForm(&m_main);
+    m_properties = new OrderPropertiesDialog(&m_main);
   return *m_properties;
 }
 
@@ -41,30 +42,30 @@ void OrderCommands::runEditor() {
     m_main.selectOrder(editor().orderId());
 }
 
-void OrderCommands::OrderCreateBtnClick() {
+void OrderCommands::orderCreateBtnClick() {
   if (editor().prepareNewOrder())
     runEditor();
 }
 
-void OrderCommands::openStored(TTransOrderForm::Opening opening) {
+void OrderCommands::openStored(OrderEditor::Opening opening) {
   const std::optional<qint64> id = orderToOpen();
   if (id && editor().loadOrder(*id, opening))
     runEditor();
 }
 
-void OrderCommands::OrderEditBtnClick() {
-  openStored(TTransOrderForm::Opening::Edit);
+void OrderCommands::orderEditBtnClick() {
+  openStored(OrderEditor::Opening::Edit);
 }
 
-void OrderCommands::PaymentBtnClick() {
-  openStored(TTransOrderForm::Opening::Payment);
+void OrderCommands::paymentBtnClick() {
+  openStored(OrderEditor::Opening::Payment);
 }
 
-void OrderCommands::DublicateBtnClick() {
-  openStored(TTransOrderForm::Opening::Duplicate);
+void OrderCommands::dublicateBtnClick() {
+  openStored(OrderEditor::Opening::Duplicate);
 }
 
-void OrderCommands::OrderDeleteBtnClick() {
+void OrderCommands::orderDeleteBtnClick() {
   const std::optional<qint64> id = m_main.selectedOrder();
   if (!id || !msg::confirm(&m_main, QStringLiteral("Вы действительно хотите удалить Заказ?"),
                            QStringLiteral("Подтверждение удаления")))
@@ -77,7 +78,7 @@ void OrderCommands::OrderDeleteBtnClick() {
   m_main.removeOrderRow(*id);
 }
 
-void OrderCommands::PropertiesBtnClick() {
+void OrderCommands::propertiesBtnClick() {
   const std::optional<qint64> id = m_main.selectedOrder();
   if (!id)
     return;

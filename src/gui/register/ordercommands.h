@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/order/transorderform.h"
+#include "gui/order/ordereditor.h"
 
 #include <QObject>
 
@@ -9,8 +9,8 @@
 namespace vh {
 
 class AppContext;
-class TMainForm;
-class TPropertiesForm;
+class RegisterWindow;
+class OrderPropertiesDialog;
 
 // The register's commands on orders: create, edit, payment, duplicate,
 // delete and properties. The editor is created once, with the user's rights,
@@ -20,31 +20,31 @@ class OrderCommands final : public QObject {
   Q_OBJECT
 
 public:
-  OrderCommands(TMainForm& main, AppContext& context);
+  OrderCommands(RegisterWindow& main, AppContext& context);
   ~OrderCommands() override;
 
-  void OrderCreateBtnClick();
-  void OrderEditBtnClick();
-  void PaymentBtnClick();
-  void DublicateBtnClick();
-  void OrderDeleteBtnClick();
-  void PropertiesBtnClick();
+  void orderCreateBtnClick();
+  void orderEditBtnClick();
+  void paymentBtnClick();
+  void dublicateBtnClick();
+  void orderDeleteBtnClick();
+  void propertiesBtnClick();
 
   // The order editor, created on first use.
-  TTransOrderForm& editor();
-  TPropertiesForm& propertiesForm();
+  OrderEditor& editor();
+  OrderPropertiesDialog& propertiesForm();
 
 private:
   // The selected order, or nothing with a word to the user.
   std::optional<qint64> orderToOpen();
-  void openStored(TTransOrderForm::Opening opening);
+  void openStored(OrderEditor::Opening opening);
   void runEditor();
 
-  TMainForm& m_main;
+  RegisterWindow& m_main;
   AppContext& m_context;
   // Children of the main window, which deletes them.
-  TTransOrderForm* m_editor = nullptr;
-  TPropertiesForm* m_properties = nullptr;
+  OrderEditor* m_editor = nullptr;
+  OrderPropertiesDialog* m_properties = nullptr;
 };
 
 } // namespace vh

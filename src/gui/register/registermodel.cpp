@@ -15,7 +15,7 @@ const char* const kHeaders[kRegisterColumnCount] = {
 
 bool isNumeric(int column) {
   return column == RegisterModel::ColId || column == RegisterModel::ColSum || column == RegisterModel::ColClientRub ||
-         column == RegisterModel::ColWorkerRub || column == RegisterModel::ColProfit;
+         column == RegisterModel::ColCarrierRub || column == RegisterModel::ColProfit;
 }
 
 template <typename T> int compareValues(const T& a, const T& b) {
@@ -86,7 +86,7 @@ QString RegisterModel::cellText(int row, int column) const {
   case ColStart: return moment(r.start);
   case ColEnd: return moment(r.end);
   case ColClient: return r.client;
-  case ColCustomer: return r.customer;
+  case ColContactPerson: return r.contactPerson;
   case ColVehicleType: return r.vehicleType;
   case ColRoute: return r.route;
   case ColFreight: return r.freight;
@@ -98,7 +98,7 @@ QString RegisterModel::cellText(int row, int column) const {
   case ColSum: return number(r.sum);
   case ColCurrency: return r.currency;
   case ColClientRub: return number(r.clientRub);
-  case ColWorkerRub: return number(r.workerRub);
+  case ColCarrierRub: return number(r.carrierRub);
   case ColProfit: return number(r.profit);
   case ColAuthor: return r.author;
   default: return {};
@@ -114,7 +114,7 @@ int RegisterModel::compare(int rowA, int rowB, int column) const {
   case ColEnd: return compareValues(a.end, b.end);
   case ColSum: return compareValues(a.sum, b.sum);
   case ColClientRub: return compareValues(a.clientRub, b.clientRub);
-  case ColWorkerRub: return compareValues(a.workerRub, b.workerRub);
+  case ColCarrierRub: return compareValues(a.carrierRub, b.carrierRub);
   case ColProfit: return compareValues(a.profit, b.profit);
   default: return QString::localeAwareCompare(cellText(rowA, column), cellText(rowB, column));
   }

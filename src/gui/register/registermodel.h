@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/register/registerrow.h"
-#include "core/register/viewsettings.h"
+#include "core/register/viewsettingsrepository.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -22,7 +22,7 @@ public:
     ColStart,
     ColEnd,
     ColClient,
-    ColCustomer,
+    ColContactPerson,
     ColVehicleType,
     ColRoute,
     ColFreight,
@@ -34,7 +34,7 @@ public:
     ColSum,
     ColCurrency,
     ColClientRub,
-    ColWorkerRub,
+    ColCarrierRub,
     ColProfit,
     ColAuthor
   };

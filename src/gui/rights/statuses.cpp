@@ -1,19 +1,19 @@
 // The permission statuses window: statuses are created and renamed through
-// the input box and composed in the permission editor TStatusEditForm.
+// the input box and composed in the permission editor StatusEditor.
 #include "core/rights/statusrepository.h"
 #include "gui/app/appcontext.h"
 #include "gui/common/messages.h"
 #include "gui/directories/directories.h"
 #include "gui/directories/directorywindow.h"
 #include "gui/directories/namedlistactions.h"
-#include "gui/rights/statuseditform.h"
+#include "gui/rights/statuseditor.h"
 
 namespace vh {
 
 namespace {
 
 void openPermissions(DirectoryWindow& window, const QString& name, bool justCreated) {
-  TStatusEditForm editor(window.context(), &window);
+  StatusEditor editor(window.context(), &window);
   if (editor.load(name, justCreated))
     editor.exec();
   else

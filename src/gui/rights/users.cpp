@@ -1,10 +1,10 @@
-// The users window; its editor is TUserEditForm.
+// The users window; its editor is UserEditor.
 #include "core/rights/userrepository.h"
 #include "gui/app/appcontext.h"
 #include "gui/common/messages.h"
 #include "gui/directories/directories.h"
 #include "gui/directories/editoropening.h"
-#include "gui/rights/usereditform.h"
+#include "gui/rights/usereditor.h"
 
 namespace vh {
 
@@ -55,8 +55,8 @@ DirectoryDescription usersDirectory() {
   d.editButton = {QStringLiteral("EditUserBtn"), QStringLiteral("Редактировать")};
   d.deleteButton = {QStringLiteral("DeleteUserBtn"), QStringLiteral("Удалить")};
   d.closeButton = {QStringLiteral("Button1"), QStringLiteral("Закрыть")};
-  useEntryEditor<TUserEditForm>(d, {QStringLiteral("Создание пользователя"), QStringLiteral("Создать"),
-                                    QStringLiteral("Редактирование пользователя"), QStringLiteral("Сохранить")});
+  useEntryEditor<UserEditor>(d, {QStringLiteral("Создание пользователя"), QStringLiteral("Создать"),
+                                 QStringLiteral("Редактирование пользователя"), QStringLiteral("Сохранить")});
   d.onDelete = &deleteUser;
   return d;
 }

@@ -82,7 +82,7 @@ private Q_SLOTS:
 
   void profitNeverBelowZero_data() {
     QTest::addColumn<double>("clientRub");
-    QTest::addColumn<double>("workerRub");
+    QTest::addColumn<double>("carrierRub");
     QTest::addColumn<double>("profit");
     QTest::newRow("loss floors at 0") << 30000.0 << 35000.0 << 0.0;
     QTest::newRow("gain") << 35000.0 << 30000.0 << 5000.0;
@@ -91,9 +91,9 @@ private Q_SLOTS:
   }
   void profitNeverBelowZero() {
     QFETCH(double, clientRub);
-    QFETCH(double, workerRub);
+    QFETCH(double, carrierRub);
     QFETCH(double, profit);
-    QCOMPARE(orderProfit(clientRub, workerRub), profit);
+    QCOMPARE(orderProfit(clientRub, carrierRub), profit);
   }
 
   void roublesAtTheRate() {

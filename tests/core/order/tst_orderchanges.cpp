@@ -20,7 +20,7 @@ class TestOrderChanges : public QObject {
     o.sum = 1200;
     o.clientPaid = true;
     o.clientPaymentDate = QDate(2026, 3, 5);
-    o.workerRoubles = 0.1 + 0.2;
+    o.carrierRoubles = 0.1 + 0.2;
     return o;
   }
 
@@ -69,8 +69,8 @@ private Q_SLOTS:
     OrderInput before = sample();
     OrderInput after = before;
     after.clientPaid = false;
-    after.workerPaid = true;
-    after.workerPaymentDate = QDate(2026, 3, 9);
+    after.carrierPaid = true;
+    after.carrierPaymentDate = QDate(2026, 3, 9);
     after.profit = 250.75;
     QCOMPARE(changeLines(trackedTexts(before), trackedTexts(after)),
              (QStringList{QStringLiteral("Оплата клиента: Да >> Нет"), QStringLiteral("Оплата исполнителю: Нет >> Да"),

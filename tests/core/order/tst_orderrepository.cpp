@@ -267,8 +267,8 @@ private Q_SLOTS:
     order.source = QStringLiteral("Реклама");
     order.extraShown = true;
     order.extra = QString::fromUtf8(test::OrderFixture::kAdChannel);
-    order.workerPaid = true;
-    order.workerRoubles = 900;
+    order.carrierPaid = true;
+    order.carrierRoubles = 900;
     const qint64 id = env.insert(order);
 
     const auto loaded = env.repository.load(id);
@@ -278,7 +278,7 @@ private Q_SLOTS:
     QCOMPARE(o.id, id);
     QCOMPARE(o.client, QString::fromUtf8(test::OrderFixture::kClient));
     QCOMPARE(o.clientId, env.fixture.clientId);
-    QCOMPARE(o.customer, QString::fromUtf8(test::OrderFixture::kCustomer));
+    QCOMPARE(o.contactPerson, QString::fromUtf8(test::OrderFixture::kContactPerson));
     QCOMPARE(o.start, order.start);
     QCOMPARE(o.end, order.end);
     QCOMPARE(o.vehicleType, order.vehicleType);
@@ -295,9 +295,9 @@ private Q_SLOTS:
     QCOMPARE(o.sum, 1150.0);
     QVERIFY(!o.clientPaid);
     QVERIFY(!o.clientPaymentDate.isValid());
-    QVERIFY(o.workerPaid);
-    QCOMPARE(o.workerPaymentDate, QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
-    QCOMPARE(o.workerRoubles, 900.0);
+    QVERIFY(o.carrierPaid);
+    QCOMPARE(o.carrierPaymentDate, QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
+    QCOMPARE(o.carrierRoubles, 900.0);
   }
 
   // An order whose directory entries were deleted still opens with what is left.

@@ -1,4 +1,4 @@
-#include "core/order/pickers.h"
+#include "core/order/pickerrepository.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
 

@@ -1,7 +1,7 @@
 #include "core/rights/rights.h"
 #include "gui/common/rightsapplier.h"
-#include "gui/register/mainform.h"
 #include "gui/register/registerview.h"
+#include "gui/register/registerwindow.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
 
@@ -107,7 +107,7 @@ private Q_SLOTS:
     test::TestSession session(false, {{QStringLiteral("UserManager"), true, false},
                                       {QStringLiteral("StatusManager"), true, false},
                                       {QStringLiteral("DBManager"), true, false}});
-    TMainForm main(session.context(), ViewSettings());
+    RegisterWindow main(session.context(), ViewSettings());
     auto* protocol = main.findChild<QAction*>(QStringLiteral("ProtocolBtn"));
     QVERIFY(protocol && !protocol->isVisible());
     auto* manage = main.findChild<QMenu*>(QStringLiteral("ManageSubBtn"));
@@ -121,7 +121,7 @@ private Q_SLOTS:
   // Without the right to see the start date the "Начало" column is gone for good.
   void startColumnFollowsStartDateRight() {
     test::TestSession session(false, {{QStringLiteral("_StartDateTime"), false, false}});
-    TMainForm main(session.context(), ViewSettings());
+    RegisterWindow main(session.context(), ViewSettings());
     main.reloadRegister(false);
     auto* item = main.findChild<QAction*>(QStringLiteral("Col1"));
     QVERIFY(!item->isVisible() && !item->isChecked());

@@ -1,9 +1,9 @@
-#include "gui/directories/autoeditform.h"
+#include "gui/directories/carriereditor.h"
 #include "gui/directories/directories.h"
 #include "gui/directories/directorywindow.h"
-#include "gui/directories/drivereditform.h"
-#include "gui/directories/managereditform.h"
-#include "gui/directories/workereditform.h"
+#include "gui/directories/drivereditor.h"
+#include "gui/directories/managereditor.h"
+#include "gui/directories/vehicleeditor.h"
 #include "support/fakes.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
@@ -71,7 +71,7 @@ private Q_SLOTS:
     test::RecordingMessages messages;
     const qint64 mark = session.data().count("Протокол");
     const QString carrier = QStringLiteral("ООО \"Вега\"");
-    TWorkerEditForm editor(session.context());
+    CarrierEditor editor(session.context());
     editor.prepare(Mode::Create, QStringLiteral("Создание транспортной компании"), QStringLiteral("Создать"));
 
     child(&editor, "AddAutoBtn")->click();
@@ -86,7 +86,7 @@ private Q_SLOTS:
     bool vehicleStoredWithDriver = false;
     bool createdWhileAdding = false;
     onNextModal([&](QDialog* dialog) {
-      auto* vehicle = static_cast<TAutoEditForm*>(dialog);
+      auto* vehicle = static_cast<VehicleEditor*>(dialog);
       captions = dialog->windowTitle() + u'|' + child(dialog, "OKBtn")->text();
       // Adding a driver needs the required fields first.
       child(dialog, "AddBtn")->click();
@@ -127,7 +127,7 @@ private Q_SLOTS:
     test::TestSession session;
     test::RecordingMessages messages;
     const qint64 mark = session.data().count("Протокол");
-    TWorkerEditForm editor(session.context());
+    CarrierEditor editor(session.context());
     editor.prepare(Mode::Create, QStringLiteral("Создание Исполнителя"), QStringLiteral("Создать"));
     type(&editor, "WorkerName", QStringLiteral("O'Brien Cargo"));
     type(&editor, "EMAIL", QStringLiteral("cargo@example.com"));
@@ -158,7 +158,7 @@ private Q_SLOTS:
     test::TestSession session;
     test::RecordingMessages messages;
     addCarrier(session.data(), QStringLiteral("Трансавто"), QStringLiteral("MAN"), QStringLiteral("1"));
-    TWorkerEditForm editor(session.context());
+    CarrierEditor editor(session.context());
     editor.prepare(Mode::Create, QStringLiteral("Создание транспортной компании"), QStringLiteral("Создать"));
     type(&editor, "WorkerName", QStringLiteral("ТРАНСАВТО"));
     child(&editor, button.toLatin1().constData())->click();
@@ -176,7 +176,7 @@ private Q_SLOTS:
     const Fleet second =
         addCarrier(session.data(), QStringLiteral("Бета"), QStringLiteral("Volvo"), QStringLiteral("В002ВВ"));
     const auto create = [&](const QString& make, const QString& number) {
-      TAutoEditForm editor(session.context(), second.carrier, QStringLiteral("Бета"));
+      VehicleEditor editor(session.context(), second.carrier, QStringLiteral("Бета"));
       editor.prepare(Mode::Create, QStringLiteral("Добавление автомобиля"), QStringLiteral("Добавить"));
       fillVehicle(&editor, make, number, QStringLiteral("Трал"));
       child(&editor, "OKBtn")->click();
@@ -188,7 +188,7 @@ private Q_SLOTS:
     QCOMPARE(session.data().count("Авто", "Исполнитель_ID=:c", {{"c", second.carrier}}), 2);
 
     // Changing a vehicle to another one's registration is refused too; keeping its own is not.
-    TAutoEditForm editor(session.context(), first.carrier, QStringLiteral("Альфа"));
+    VehicleEditor editor(session.context(), first.carrier, QStringLiteral("Альфа"));
     editor.prepare(Mode::Edit, QStringLiteral("Редактирование транспорта"), QStringLiteral("Сохранить"));
     QVERIFY(editor.load(first.vehicle));
     type(&editor, "AutoNumber", QStringLiteral("в002вв"));
@@ -208,7 +208,7 @@ private Q_SLOTS:
     const Fleet first = addCarrier(session.data(), QStringLiteral("Альфа"), QStringLiteral("MAN"), QStringLiteral("1"));
     const Fleet second = addCarrier(session.data(), QStringLiteral("Бета"), QStringLiteral("DAF"), QStringLiteral("2"));
     const auto add = [&](qint64 vehicle, const QString& name) {
-      TDriverEditForm editor(session.context(), vehicle);
+      DriverEditor editor(session.context(), vehicle);
       editor.prepare(Mode::Create, QStringLiteral("Добавление водителя"), QStringLiteral("Добавить"));
       type(&editor, "DriverName", name);
       child(&editor, "OKBtn")->click();
@@ -228,7 +228,7 @@ private Q_SLOTS:
     test::RecordingMessages messages;
     addCarrier(session.data(), QStringLiteral("Альфа"), QStringLiteral("MAN"), QStringLiteral("1"));
     const Fleet second = addCarrier(session.data(), QStringLiteral("Бета"), QStringLiteral("DAF"), QStringLiteral("2"));
-    TManagerEditForm editor(session.context(), second.carrier, QStringLiteral("Бета"));
+    ManagerEditor editor(session.context(), second.carrier, QStringLiteral("Бета"));
     editor.prepare(Mode::Create, QStringLiteral("Добавление менеджера"), QStringLiteral("Добавить"));
     child(&editor, "OKBtn")->click();
     type(&editor, "ManagerName", QStringLiteral("смирнова анна"));
@@ -249,7 +249,7 @@ private Q_SLOTS:
     session.data().exec(QStringLiteral("INSERT INTO Авто (Исполнитель_ID, Марка, Номер) VALUES (:c, 'DAF', 'Х200')"),
                         {{"c", fleet.carrier}});
     const qint64 mark = session.data().count("Протокол");
-    TWorkerEditForm editor(session.context());
+    CarrierEditor editor(session.context());
     editor.prepare(Mode::Edit, QStringLiteral("Редактирование транспортной компании"), QStringLiteral("Сохранить"));
     QVERIFY(editor.load(QStringLiteral("Альфа")));
     QCOMPARE(child<QLineEdit>(&editor, "Phone")->text(), QStringLiteral("111"));

@@ -1,5 +1,5 @@
-#include "gui/directories/clienteditform.h"
-#include "gui/directories/customereditform.h"
+#include "gui/directories/clienteditor.h"
+#include "gui/directories/contactpersoneditor.h"
 #include "gui/directories/directories.h"
 #include "gui/directories/directorywindow.h"
 #include "support/fakes.h"
@@ -52,7 +52,7 @@ private Q_SLOTS:
     test::RecordingMessages messages;
     session.data().exec(QStringLiteral("INSERT INTO Группы (Наименование) VALUES ('Оптовики')"));
     const qint64 mark = session.data().count("Протокол");
-    TClientEditForm editor(session.context());
+    ClientEditor editor(session.context());
     editor.prepare(Mode::Create, QStringLiteral("Создание Клиента"), QStringLiteral("Создать"));
     const QString name = QStringLiteral("ООО \"Ромашка\"");
 
@@ -108,7 +108,7 @@ private Q_SLOTS:
     test::TestSession session;
     test::RecordingMessages messages;
     const qint64 mark = session.data().count("Протокол");
-    TClientEditForm editor(session.context());
+    ClientEditor editor(session.context());
     editor.prepare(Mode::Create, QStringLiteral("Создание Клиента"), QStringLiteral("Создать"));
     type(&editor, "ClientOrganization", QStringLiteral("O'Neil"));
     onNextModal([](QDialog* dialog) { dialog->reject(); });
@@ -151,7 +151,7 @@ private Q_SLOTS:
     test::TestSession session;
     test::RecordingMessages messages;
     addClient(session.data(), existing);
-    TClientEditForm editor(session.context());
+    ClientEditor editor(session.context());
     editor.prepare(Mode::Create, QStringLiteral("Создание Клиента"), QStringLiteral("Создать"));
     type(&editor, "ClientOrganization", typed);
     if (refused)
@@ -174,7 +174,7 @@ private Q_SLOTS:
     const qint64 second = addClient(session.data(), QStringLiteral("Бета"));
 
     const auto addPerson = [&](qint64 client, const QString& name) {
-      TCustomerEditForm editor(session.context(), client, QStringLiteral("Альфа"));
+      ContactPersonEditor editor(session.context(), client, QStringLiteral("Альфа"));
       editor.prepare(Mode::Create, QStringLiteral("Новый заказчик"), QStringLiteral("Создать"));
       type(&editor, "CustomerName", name);
       child(&editor, "OKBtn")->click();
@@ -189,7 +189,7 @@ private Q_SLOTS:
     QCOMPARE(session.data().count("Заказчики"), 2);
 
     // Saving a contact person under its unchanged name is allowed.
-    TCustomerEditForm editor(session.context(), first, QStringLiteral("Альфа"));
+    ContactPersonEditor editor(session.context(), first, QStringLiteral("Альфа"));
     editor.prepare(Mode::Edit, QStringLiteral("Редактирование заказчика"), QStringLiteral("Сохранить"));
     QVERIFY(
         editor.load(session.data().scalar("SELECT ID FROM Заказчики WHERE Клиент_ID=:c", {{"c", first}}).toLongLong()));
@@ -206,7 +206,7 @@ private Q_SLOTS:
     test::RecordingMessages messages;
     addClient(session.data(), QStringLiteral("Альфа"), QStringLiteral("Петров Пётр"));
     const qint64 mark = session.data().count("Протокол");
-    TClientEditForm editor(session.context());
+    ClientEditor editor(session.context());
     editor.prepare(Mode::Edit, QStringLiteral("Редактирование Клиента"), QStringLiteral("Сохранить"));
     QVERIFY(editor.load(QStringLiteral("Альфа")));
     auto* names = child<QListWidget>(&editor, "ClientNames");
@@ -247,7 +247,7 @@ private Q_SLOTS:
     test::TestSession session;
     test::ScriptedInputBox input;
     session.data().exec(QStringLiteral("INSERT INTO Группы (Наименование) VALUES ('Оптовики')"));
-    TClientEditForm editor(session.context());
+    ClientEditor editor(session.context());
     editor.prepare(Mode::Create, QStringLiteral("Создание Клиента"), QStringLiteral("Создать"));
     auto* groups = child<QComboBox>(&editor, "ClientGroup");
     groups->setCurrentIndex(0);
@@ -265,7 +265,7 @@ private Q_SLOTS:
   void rightsHideButtons() {
     test::TestSession session(
         false, {{QStringLiteral("GroupManager"), true, false}, {QStringLiteral("ClientManagerDelete"), true, false}});
-    TClientEditForm editor(session.context());
+    ClientEditor editor(session.context());
     QVERIFY(child(&editor, "GroupManagerBtn")->isHidden());
     DirectoryWindow window(session.context(), clientsDirectory());
     QVERIFY(child(&window, "DeleteBtn")->isHidden());

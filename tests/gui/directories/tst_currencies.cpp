@@ -1,5 +1,5 @@
-#include "core/directories/currencies.h"
-#include "gui/directories/currencypropertiesform.h"
+#include "core/directories/currencyrepository.h"
+#include "gui/directories/currencypropertiesdialog.h"
 #include "gui/directories/directories.h"
 #include "support/fakes.h"
 #include "support/testdatabase.h"
@@ -125,7 +125,7 @@ private Q_SLOTS:
     QFETCH(bool, accepted);
     test::TestSession session;
     test::RecordingMessages messages;
-    TCurrencyPropertiesForm form(session.context());
+    CurrencyPropertiesDialog form(session.context());
     QVERIFY(form.startEdit(QStringLiteral("Доллар США")));
     QCOMPARE(form.findChild<QLineEdit*>("Code")->text(), QStringLiteral("USD"));
     QCOMPARE(form.findChild<QComboBox*>("Language")->currentText(), QStringLiteral("usd.lng"));
@@ -144,7 +144,7 @@ private Q_SLOTS:
     test::TestSession session;
     session.data().exec(QStringLiteral("UPDATE Валюты SET Курс=92.5, Обновлено='2026-12-10 10:00:00' WHERE Код<>''"));
     for (const QString& currency : {QStringLiteral("Доллар США"), QStringLiteral("Евро")}) {
-      TCurrencyPropertiesForm form(session.context());
+      CurrencyPropertiesDialog form(session.context());
       QVERIFY(form.startEdit(currency));
       if (currency == u"Евро")
         form.findChild<QLineEdit*>("Code")->setText(QStringLiteral("XEU"));
@@ -158,7 +158,7 @@ private Q_SLOTS:
   void languageChoiceKeepsAnUnknownStoredFile() {
     test::TestSession session;
     session.data().exec(QStringLiteral("UPDATE Валюты SET Язык='kzt.lng' WHERE Валюта='Рубль'"));
-    TCurrencyPropertiesForm form(session.context());
+    CurrencyPropertiesDialog form(session.context());
     QVERIFY(form.startEdit(QStringLiteral("Рубль")));
     auto* language = form.findChild<QComboBox*>("Language");
     QStringList shown;
@@ -169,7 +169,7 @@ private Q_SLOTS:
     test::click(&form, "OKBtn");
     QCOMPARE(column(session.data(), "Язык", QStringLiteral("Рубль")), QStringLiteral("kzt.lng"));
 
-    TCurrencyPropertiesForm cleared(session.context());
+    CurrencyPropertiesDialog cleared(session.context());
     QVERIFY(cleared.startEdit(QStringLiteral("Рубль")));
     cleared.findChild<QComboBox*>("Language")->setCurrentIndex(0);
     test::click(&cleared, "OKBtn");

@@ -1,4 +1,4 @@
-#include "gui/register/mainform.h"
+#include "gui/register/registerwindow.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
 #include "support/windowdriver.h"
@@ -42,7 +42,7 @@ private Q_SLOTS:
     QFETCH(QString, window);
     QFETCH(QString, caption);
     test::TestSession session;
-    TMainForm main(session.context(), ViewSettings{});
+    RegisterWindow main(session.context(), ViewSettings{});
     auto* action = main.findChild<QAction*>(command);
     QVERIFY(action);
     QString shownCaption;
@@ -54,7 +54,7 @@ private Q_SLOTS:
 
   void menuOrder() {
     test::TestSession session;
-    TMainForm main(session.context(), ViewSettings{});
+    RegisterWindow main(session.context(), ViewSettings{});
     QStringList editors;
     for (QAction* action : main.findChild<QMenu*>("DataSubBtn")->actions())
       editors.append(action->menu() ? action->menu()->objectName() : action->objectName());
@@ -71,7 +71,7 @@ private Q_SLOTS:
   void rightsRemoveCommands() {
     test::TestSession session(
         false, {{QStringLiteral("CommandManager"), false, false}, {QStringLiteral("FirmManagerBtn"), false, false}});
-    TMainForm main(session.context(), ViewSettings{});
+    RegisterWindow main(session.context(), ViewSettings{});
     for (const char* removed : {"CommandManagerBtn", "FirmManagerBtn"}) {
       const auto* action = main.findChild<QAction*>(removed);
       QVERIFY(!action->isVisible() && !action->isEnabled());

@@ -1,5 +1,5 @@
 #include "gui/directories/directories.h"
-#include "gui/directories/dispeditform.h"
+#include "gui/directories/dispatchereditor.h"
 #include "support/fakes.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
@@ -14,7 +14,7 @@ using namespace vh;
 namespace {
 
 // Fills the editor and presses OK; true when it accepted.
-bool fillAndSave(TDispEditForm& form, const QString& name, const QString& contacts) {
+bool fillAndSave(DispatcherEditor& form, const QString& name, const QString& contacts) {
   form.findChild<QLineEdit*>("DispnameEdit")->setText(name);
   form.findChild<QPlainTextEdit*>("Contact")->setPlainText(contacts);
   form.setResult(0);
@@ -43,7 +43,7 @@ private Q_SLOTS:
     QFETCH(QString, contacts);
     test::TestSession session;
     test::RecordingMessages messages;
-    TDispEditForm form(session.context());
+    DispatcherEditor form(session.context());
     form.prepare(EntryEditor::Mode::Create, QStringLiteral("Новый диспетчер"), QStringLiteral("Создать"));
     QVERIFY(!fillAndSave(form, name, contacts));
     QCOMPARE(messages.texts(), QStringList{"Все поля должны быть заполнены."});
@@ -58,7 +58,7 @@ private Q_SLOTS:
     const QString name = QStringLiteral("О'Брайен \"Диспетчерская\"");
     const QString contacts = QStringLiteral("+7 495 123-45-67\nobrien@example.ru");
     {
-      TDispEditForm form(session.context());
+      DispatcherEditor form(session.context());
       form.prepare(EntryEditor::Mode::Create, QStringLiteral("Новый диспетчер"), QStringLiteral("Создать"));
       QVERIFY(fillAndSave(form, name, contacts));
       QCOMPARE(form.storedName(), name);
@@ -66,14 +66,14 @@ private Q_SLOTS:
     QCOMPARE(lastAction(session.data()), QStringLiteral("Создание диспетчера ") + name);
 
     // The same name in other letters is refused on creating, with an information box.
-    TDispEditForm again(session.context());
+    DispatcherEditor again(session.context());
     again.prepare(EntryEditor::Mode::Create, QStringLiteral("Новый диспетчер"), QStringLiteral("Создать"));
     QVERIFY(!fillAndSave(again, QStringLiteral("о'брайен \"ДИСПЕТЧЕРСКАЯ\""), QStringLiteral("-")));
     QCOMPARE(messages.last().text, QStringLiteral("Диспетчер с данным ФИО уже существует."));
     QCOMPARE(messages.last().icon, QMessageBox::Information);
     QCOMPARE(session.data().count("Диспетчеры"), 1);
 
-    TDispEditForm edit(session.context());
+    DispatcherEditor edit(session.context());
     edit.prepare(EntryEditor::Mode::Edit, QStringLiteral("Редактирование диспетчера"), QStringLiteral("Сохранить"));
     QVERIFY(edit.load(name));
     QCOMPARE(edit.findChild<QPlainTextEdit*>("Contact")->toPlainText(), contacts);

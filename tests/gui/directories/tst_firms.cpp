@@ -1,5 +1,5 @@
 #include "gui/directories/directories.h"
-#include "gui/directories/firmeditform.h"
+#include "gui/directories/firmeditor.h"
 #include "support/fakes.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
@@ -19,7 +19,7 @@ QStringList defaultFirms(test::TestDatabase& data) {
       .split(u'|', Qt::SkipEmptyParts);
 }
 
-bool fillAndSave(TFirmEditForm& form, const QString& name, const QString& phones, const QString& details) {
+bool fillAndSave(FirmEditor& form, const QString& name, const QString& phones, const QString& details) {
   form.findChild<QLineEdit*>("FirmName")->setText(name);
   form.findChild<QLineEdit*>("Phones")->setText(phones);
   form.findChild<QPlainTextEdit*>("BankDetails")->setPlainText(details);
@@ -39,7 +39,7 @@ private Q_SLOTS:
   void editorCreatesAndEdits() {
     test::TestSession session;
     test::RecordingMessages messages;
-    TFirmEditForm form(session.context());
+    FirmEditor form(session.context());
     form.prepare(EntryEditor::Mode::Create, QStringLiteral("Добавление фирмы"), QStringLiteral("Добавить"));
     QVERIFY(!fillAndSave(form, QString(), QStringLiteral("+7 495 000-00-00"), QString()));
     QCOMPARE(messages.texts(), QStringList{"Не задано наименование фирмы."});
@@ -49,7 +49,7 @@ private Q_SLOTS:
     QVERIFY(fillAndSave(form, kRomashka, QStringLiteral("+7 495 000-00-00"), details));
     QCOMPARE(lastAction(session.data()), QStringLiteral("Создание фирмы ") + kRomashka);
 
-    TFirmEditForm edit(session.context());
+    FirmEditor edit(session.context());
     edit.prepare(EntryEditor::Mode::Edit, QStringLiteral("Редактирование фирмы"), QStringLiteral("Сохранить"));
     QVERIFY(edit.load(kRomashka));
     QCOMPARE(edit.findChild<QPlainTextEdit*>("BankDetails")->toPlainText(), details);

@@ -1,5 +1,5 @@
 #include "gui/directories/directories.h"
-#include "gui/directories/pricedentryeditform.h"
+#include "gui/directories/pricedentryeditor.h"
 #include "support/fakes.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
@@ -81,7 +81,7 @@ private:
   PricedEditorTexts m_texts;
 
 public:
-  PricedEntryEditForm form;
+  PricedEntryEditor form;
 };
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "gui/directories/autotypeeditform.h"
 #include "gui/directories/directories.h"
+#include "gui/directories/vehicletypeeditor.h"
 #include "support/fakes.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
@@ -30,7 +30,7 @@ struct Editor {
     test::click(&form, "OKBtn");
     return form.result() == QDialog::Accepted;
   }
-  TAutoTypeEditForm form;
+  VehicleTypeEditor form;
 };
 
 } // namespace

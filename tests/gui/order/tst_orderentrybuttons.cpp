@@ -1,5 +1,5 @@
 #include "gui/common/comboutil.h"
-#include "gui/order/transorderform.h"
+#include "gui/order/ordereditor.h"
 #include "support/fakes.h"
 #include "support/orderfixture.h"
 #include "support/testdatabase.h"
@@ -27,7 +27,7 @@ QString u8(const char* text) {
 struct Editor {
   test::TestSession session;
   Fixture fixture{session.data()};
-  TTransOrderForm form{session.context()};
+  OrderEditor form{session.context()};
 
   Editor() {
     if (!form.prepareNewOrder())
@@ -69,7 +69,7 @@ private Q_SLOTS:
   void clientSearchSelectsAndRefillsContacts() {
     Editor e;
     e.choose("ClientName", u8(Fixture::kOtherClient));
-    e.choose("ClientFaceCombo", u8(Fixture::kOtherCustomer));
+    e.choose("ClientFaceCombo", u8(Fixture::kOtherContactPerson));
     // Found by a contact person's name.
     QCOMPARE(e.press("SearchClientBtn",
                      [](QDialog* picker) {
@@ -78,11 +78,11 @@ private Q_SLOTS:
                      }),
              QStringLiteral("TClientSearchForm"));
     QCOMPARE(e.selected("ClientName"), u8(Fixture::kClient));
-    QCOMPARE(e.items("ClientFaceCombo"), QStringList{u8(Fixture::kCustomer)});
+    QCOMPARE(e.items("ClientFaceCombo"), QStringList{u8(Fixture::kContactPerson)});
     QVERIFY(e.selected("ClientFaceCombo").isEmpty());
 
     // Closed without a choice: the contact persons are refilled all the same.
-    e.choose("ClientFaceCombo", u8(Fixture::kCustomer));
+    e.choose("ClientFaceCombo", u8(Fixture::kContactPerson));
     e.press("SearchClientBtn", [](QDialog* picker) { test::click(picker, "CancelBtn"); });
     QCOMPARE(e.selected("ClientName"), u8(Fixture::kClient));
     QVERIFY(e.selected("ClientFaceCombo").isEmpty());

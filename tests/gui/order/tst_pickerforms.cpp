@@ -1,5 +1,5 @@
-#include "gui/order/earliervaluepickerform.h"
-#include "gui/order/searchpickerform.h"
+#include "gui/order/earliervaluepicker.h"
+#include "gui/order/partypicker.h"
 #include "support/fakes.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
@@ -22,7 +22,7 @@ private Q_SLOTS:
   void searchPickerFindsAndChooses() {
     test::TestSession session(true);
     test::RecordingMessages messages;
-    SearchPickerForm picker(session.context(), SearchPickerForm::Kind::Client);
+    PartyPicker picker(session.context(), PartyPicker::Kind::Client);
     QCOMPARE(picker.objectName(), QStringLiteral("TClientSearchForm"));
     QCOMPARE(picker.windowTitle(), QStringLiteral("Поиск Клиента"));
     auto* groups = picker.findChild<QComboBox*>("ClientGroup");
@@ -32,7 +32,7 @@ private Q_SLOTS:
     auto* search = picker.findChild<QLineEdit*>("Search");
     auto* results = picker.findChild<QListWidget*>("Results");
     // An empty text searches nothing.
-    picker.FindBtnClick();
+    picker.findBtnClick();
     QVERIFY(messages.shown.isEmpty());
 
     picker.findChild<QGroupBox*>("SearchField")->findChildren<QRadioButton*>().at(1)->setChecked(true);
@@ -42,14 +42,14 @@ private Q_SLOTS:
     QCOMPARE(results->item(0)->text(), QStringLiteral("ООО «Ромашка»"));
 
     search->setText(QStringLiteral("нет такого"));
-    picker.FindBtnClick();
+    picker.findBtnClick();
     QCOMPARE(messages.texts(),
              QStringList{"Не найдено ни одного Клиента, который бы удовлетворял заданным критериям поиска."});
     QCOMPARE(messages.last().caption, QStringLiteral("Результаты поиска"));
     QCOMPARE(messages.last().icon, QMessageBox::Warning);
 
     search->setText(QStringLiteral("ромаш"));
-    picker.FindBtnClick();
+    picker.findBtnClick();
     picker.findChild<QPushButton*>("SelectBtn")->click();
     QCOMPARE(picker.result(), int(QDialog::Accepted));
     QCOMPARE(picker.chosen(), QStringLiteral("ООО «Ромашка»"));
@@ -57,7 +57,7 @@ private Q_SLOTS:
 
   void carrierPickerOffersVehicleTypes() {
     test::TestSession session(true);
-    SearchPickerForm picker(session.context(), SearchPickerForm::Kind::Carrier);
+    PartyPicker picker(session.context(), PartyPicker::Kind::Carrier);
     QCOMPARE(picker.objectName(), QStringLiteral("TWorkerSearchForm"));
     auto* types = picker.findChild<QComboBox*>("WorkerGroup");
     QCOMPARE(types->itemText(0), QStringLiteral("(все группы)"));
@@ -76,7 +76,7 @@ private Q_SLOTS:
     data.exec(QStringLiteral(
         "INSERT INTO Заявки (Клиент_ID, Создано, Маршрут) VALUES (1, '2026-12-01 10:00:00', 'Москва — Таллин')"));
 
-    EarlierValuePickerForm picker(session.context(), EarlierField::Route);
+    EarlierValuePicker picker(session.context(), EarlierField::Route);
     QCOMPARE(picker.objectName(), QStringLiteral("TRepeatRouteForm"));
     QVERIFY(!picker.prepare(QString())); // no client, no picker
     QVERIFY(picker.prepare(QStringLiteral("ООО «Ромашка»")));
@@ -93,7 +93,7 @@ private Q_SLOTS:
     QCOMPARE(route->toPlainText(), QStringLiteral("Москва — Таллин"));
 
     picker.findChild<QLineEdit*>("Search")->setText(QStringLiteral("рига"));
-    picker.FindBtnClick();
+    picker.findBtnClick();
     QCOMPARE(dates->count(), 1);
     QCOMPARE(route->toPlainText(), QStringLiteral("Москва — Рига")); // the first found shows at once
     picker.findChild<QPushButton*>("Button1")->click();
@@ -103,10 +103,10 @@ private Q_SLOTS:
   void remarkPickerKeepsWhatItShowed() {
     test::TestSession session;
     session.data().exec(QStringLiteral("INSERT INTO Заявки (Дополнительно) VALUES ('Звонить перед подачей')"));
-    EarlierValuePickerForm picker(session.context(), EarlierField::Remark);
+    EarlierValuePicker picker(session.context(), EarlierField::Remark);
     QVERIFY(picker.prepare(QString()));
     picker.findChild<QLineEdit*>("Search")->setText(QStringLiteral("звонить"));
-    picker.FindBtnClick();
+    picker.findBtnClick();
     QVERIFY(picker.prepare(QString()));
     QCOMPARE(picker.findChild<QPlainTextEdit*>("Memo")->toPlainText(), QStringLiteral("Звонить перед подачей"));
     QCOMPARE(picker.findChild<QListWidget*>("Dates")->count(), 1);

@@ -1,11 +1,11 @@
 #include "core/journal/journalwriter.h"
 #include "core/order/orderrepository.h"
 #include "gui/common/comboutil.h"
-#include "gui/order/transorderform.h"
-#include "gui/register/mainform.h"
+#include "gui/order/ordereditor.h"
 #include "gui/register/ordercommands.h"
 #include "gui/register/registermodel.h"
 #include "gui/register/registerview.h"
+#include "gui/register/registerwindow.h"
 #include "support/fakes.h"
 #include "support/orderfixture.h"
 #include "support/testdatabase.h"
@@ -51,7 +51,7 @@ struct Register {
       order.route = QStringLiteral("Маршрут %1").arg(i + 1);
       ids.append(*OrderRepository(session.db()).insert(order, session.data().adminId(), journal));
     }
-    main = std::make_unique<TMainForm>(session.context(), ViewSettings());
+    main = std::make_unique<RegisterWindow>(session.context(), ViewSettings());
     main->reloadRegister(false);
   }
 
@@ -63,7 +63,7 @@ struct Register {
   Fixture fixture;
   test::RecordingMessages messages;
   QList<qint64> ids;
-  std::unique_ptr<TMainForm> main;
+  std::unique_ptr<RegisterWindow> main;
 };
 
 } // namespace
@@ -111,7 +111,7 @@ private Q_SLOTS:
     qint64 opened = 0;
     whenModal([&](QDialog* dialog) {
       caption = dialog->windowTitle();
-      opened = qobject_cast<TTransOrderForm*>(dialog)->orderId();
+      opened = qobject_cast<OrderEditor*>(dialog)->orderId();
     });
     const QModelIndex cell = r.main->grid()->currentIndex();
     Q_EMIT r.main->grid()->doubleClicked(cell);
@@ -137,7 +137,7 @@ private Q_SLOTS:
     whenModal([&](QDialog* dialog) {
       caption = dialog->windowTitle();
       shownPage = dialog->findChild<QTabWidget*>(QStringLiteral("PageControl"))->currentWidget()->objectName();
-      opened = qobject_cast<TTransOrderForm*>(dialog)->orderId();
+      opened = qobject_cast<OrderEditor*>(dialog)->orderId();
       dialog->findChild<QLineEdit*>(QStringLiteral("Route"))->setText(QStringLiteral("Изменено"));
       dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
     });
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(selectComboText(dialog->findChild<QComboBox*>(QLatin1String(name)), text));
       };
       choose("ClientName", QString::fromUtf8(Fixture::kClient));
-      choose("ClientFaceCombo", QString::fromUtf8(Fixture::kCustomer));
+      choose("ClientFaceCombo", QString::fromUtf8(Fixture::kContactPerson));
       choose("AutoType", QString::fromUtf8(Fixture::kVehicleType));
       dialog->findChild<QLineEdit*>(QStringLiteral("Route"))->setText(QStringLiteral("Новый маршрут"));
       dialog->findChild<QLineEdit*>(QStringLiteral("FREIGHT"))->setText(QStringLiteral("Груз"));

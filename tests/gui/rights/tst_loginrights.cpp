@@ -1,7 +1,7 @@
 #include "core/rights/loginservice.h"
-#include "gui/register/mainform.h"
-#include "gui/rights/statuseditform.h"
-#include "gui/rights/usereditform.h"
+#include "gui/register/registerwindow.h"
+#include "gui/rights/statuseditor.h"
+#include "gui/rights/usereditor.h"
 #include "support/fakes.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
@@ -21,7 +21,7 @@ namespace {
 
 void setTicked(QTableWidget* grid, const QString& key, int column) {
   for (int row = 0; row < grid->rowCount(); ++row) {
-    if (grid->item(row, TStatusEditForm::KeyColumn)->text() == key) {
+    if (grid->item(row, StatusEditor::KeyColumn)->text() == key) {
       grid->item(row, column)->setCheckState(Qt::Checked);
       return;
     }
@@ -50,19 +50,18 @@ private Q_SLOTS:
     const QString status = QStringLiteral("Логист");
     session.data().exec(QStringLiteral("INSERT INTO Статусы (Название) VALUES (:n)"), {{"n", status}});
     {
-      TStatusEditForm editor(session.context());
+      StatusEditor editor(session.context());
       QVERIFY(editor.load(status, true));
       for (const char* key : {"ClientManager", "WorkerManager", "GroupManager"})
-        setTicked(editor.commandGrid(), QString::fromLatin1(key), TStatusEditForm::AccessColumn);
-      setTicked(editor.fieldGrid(), QStringLiteral("_ClientName"), TStatusEditForm::ViewColumn);
-      setTicked(editor.fieldGrid(), QStringLiteral("_Route"), TStatusEditForm::ChangeColumn);
-      setTicked(editor.journalGrid(), QStringLiteral("#%1").arg(session.data().adminId()),
-                TStatusEditForm::AccessColumn);
+        setTicked(editor.commandGrid(), QString::fromLatin1(key), StatusEditor::AccessColumn);
+      setTicked(editor.fieldGrid(), QStringLiteral("_ClientName"), StatusEditor::ViewColumn);
+      setTicked(editor.fieldGrid(), QStringLiteral("_Route"), StatusEditor::ChangeColumn);
+      setTicked(editor.journalGrid(), QStringLiteral("#%1").arg(session.data().adminId()), StatusEditor::AccessColumn);
       child(&editor, "OKBtn")->click();
       QCOMPARE(editor.result(), int(QDialog::Accepted));
     }
     {
-      TUserEditForm editor(session.context());
+      UserEditor editor(session.context());
       editor.prepare(EntryEditor::Mode::Create, QStringLiteral("Создание пользователя"), QStringLiteral("Создать"));
       type(&editor, "UsernameEdit", QStringLiteral("Орлова Ольга"));
       type(&editor, "LoginEdit", QStringLiteral("orlova"));
@@ -88,7 +87,7 @@ private Q_SLOTS:
 
     AppContext context(session.db(), AppConfig(session.data().folder()));
     context.startSession(user);
-    TMainForm main(context, (*outcome)->view);
+    RegisterWindow main(context, (*outcome)->view);
     const auto action = [&](const char* name) { return main.findChild<QAction*>(QLatin1String(name)); };
     // Unticked rights remove their commands: the order sources, and the journal with the users.
     QVERIFY(!action("SourceManagerBtn")->isVisible());
@@ -106,7 +105,7 @@ private Q_SLOTS:
   // The directory commands stand in the menus in their order.
   void commandsInMenuOrder() {
     test::TestSession session;
-    TMainForm main(session.context(), ViewSettings());
+    RegisterWindow main(session.context(), ViewSettings());
     const QStringList editors = commandNames(main.findChild<QMenu*>(QStringLiteral("DataSubBtn")));
     QCOMPARE(editors.value(0), QStringLiteral("ClientManagerBtn"));
     QCOMPARE(editors.indexOf(QStringLiteral("WorkerManagerBtn")),

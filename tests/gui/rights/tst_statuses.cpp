@@ -1,7 +1,7 @@
 #include "core/rights/permissioncatalogue.h"
 #include "gui/directories/directories.h"
 #include "gui/directories/directorywindow.h"
-#include "gui/rights/statuseditform.h"
+#include "gui/rights/statuseditor.h"
 #include "support/fakes.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
@@ -17,13 +17,13 @@ using namespace vh::test;
 
 namespace {
 
-constexpr int kView = TStatusEditForm::ViewColumn;
-constexpr int kChange = TStatusEditForm::ChangeColumn;
-constexpr int kAccess = TStatusEditForm::AccessColumn;
+constexpr int kView = StatusEditor::ViewColumn;
+constexpr int kChange = StatusEditor::ChangeColumn;
+constexpr int kAccess = StatusEditor::AccessColumn;
 
 QTableWidgetItem* box(QTableWidget* grid, const QString& key, int column) {
   for (int row = 0; row < grid->rowCount(); ++row) {
-    if (grid->item(row, TStatusEditForm::KeyColumn)->text() == key)
+    if (grid->item(row, StatusEditor::KeyColumn)->text() == key)
       return grid->item(row, column);
   }
   qFatal("no row %s", qPrintable(key));
@@ -40,7 +40,7 @@ void setTicked(QTableWidget* grid, const QString& key, int column, bool on) {
 int tickedCount(QTableWidget* grid) {
   int count = 0;
   for (int row = 0; row < grid->rowCount(); ++row) {
-    for (int column = TStatusEditForm::CaptionColumn + 1; column < grid->columnCount(); ++column) {
+    for (int column = StatusEditor::CaptionColumn + 1; column < grid->columnCount(); ++column) {
       if (const QTableWidgetItem* item = grid->item(row, column); item && item->checkState() == Qt::Checked)
         ++count;
     }
@@ -78,14 +78,14 @@ class TestStatuses : public QObject {
 private Q_SLOTS:
   void gridsShowTheCatalogue() {
     test::TestSession session;
-    TStatusEditForm editor(session.context());
+    StatusEditor editor(session.context());
     QCOMPARE(editor.windowTitle(), QStringLiteral("Редактирование статуса"));
     QTableWidget* fields = editor.fieldGrid();
     QCOMPARE(fields->rowCount(), 2 + 32);
     QCOMPARE(fields->item(0, 1)->text(), QStringLiteral("Заказ"));
     QCOMPARE(fields->item(0, 1)->background().color(), QColor(244, 244, 244));
     QCOMPARE(fields->columnSpan(0, 1), 3);
-    QVERIFY(fields->isColumnHidden(TStatusEditForm::KeyColumn));
+    QVERIFY(fields->isColumnHidden(StatusEditor::KeyColumn));
     QCOMPARE(fields->horizontalHeaderItem(kChange)->text(), QStringLiteral("Изменение"));
     QTableWidget* commands = editor.commandGrid();
     QCOMPARE(commands->rowCount(), 4 + 24);
@@ -101,7 +101,7 @@ private Q_SLOTS:
   // A click anywhere in a check cell toggles it once; Space toggles the current cell.
   void checkCellsToggleByMouseAndKeyboard() {
     test::TestSession session;
-    TStatusEditForm editor(session.context());
+    StatusEditor editor(session.context());
     editor.show();
     QTableWidget* grid = editor.commandGrid();
     editor.findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentWidget(grid->parentWidget());
@@ -131,7 +131,7 @@ private Q_SLOTS:
     const QString admin = QStringLiteral("#%1").arg(session.data().adminId());
     bool startedEmpty = false;
     onNextModal([&](QDialog* dialog) {
-      auto* editor = static_cast<TStatusEditForm*>(dialog);
+      auto* editor = static_cast<StatusEditor*>(dialog);
       startedEmpty = editor->mode() == EntryEditor::Mode::Create && tickedCount(editor->fieldGrid()) == 0 &&
                      tickedCount(editor->commandGrid()) == 0 && tickedCount(editor->journalGrid()) == 0;
       // Only journal rights: refused.
@@ -194,7 +194,7 @@ private Q_SLOTS:
     const QString name = QStringLiteral("Бухгалтер");
     const qint64 id = session.data().exec(QStringLiteral("INSERT INTO Статусы (Название) VALUES (:n)"), {{"n", name}});
     {
-      TStatusEditForm editor(session.context());
+      StatusEditor editor(session.context());
       QVERIFY(editor.load(name, true));
       setTicked(editor.commandGrid(), QStringLiteral("PaymentEditor"), kAccess, true);
       child(&editor, "OKBtn")->click();
@@ -207,7 +207,7 @@ private Q_SLOTS:
     DirectoryWindow window(session.context(), statusesDirectory());
     window.selectName(name);
     onNextModal([&](QDialog* dialog) {
-      auto* editor = static_cast<TStatusEditForm*>(dialog);
+      auto* editor = static_cast<StatusEditor*>(dialog);
       QCOMPARE(editor->mode(), EntryEditor::Mode::Edit);
       QVERIFY(isTicked(editor->commandGrid(), QStringLiteral("PaymentEditor"), kAccess));
       QVERIFY(!isTicked(editor->commandGrid(), QStringLiteral("OrderEditor"), kAccess));
@@ -230,7 +230,7 @@ private Q_SLOTS:
   void showsEffectiveRights() {
     test::TestSession session(true);
     const qint64 admin = session.data().adminId();
-    TStatusEditForm manager(session.context());
+    StatusEditor manager(session.context());
     QVERIFY(manager.load(QStringLiteral("Менеджер")));
     QCOMPARE(manager.mode(), EntryEditor::Mode::Edit);
     QVERIFY(isTicked(manager.commandGrid(), QStringLiteral("OrderEditor"), kAccess));
@@ -242,7 +242,7 @@ private Q_SLOTS:
     // ticked, and his own journal ticked regardless.
     session.data().exec(QStringLiteral("INSERT INTO Полномочия (Status_ID, Поле, Чтение) VALUES (:s, :k, False)"),
                         {{"s", session.context().session().user.statusId}, {"k", QStringLiteral("#%1").arg(admin)}});
-    TStatusEditForm own(session.context());
+    StatusEditor own(session.context());
     QVERIFY(own.load(QStringLiteral("Администратор")));
     QCOMPARE(own.mode(), EntryEditor::Mode::Edit);
     QCOMPARE(tickedCount(own.commandGrid()), 24);

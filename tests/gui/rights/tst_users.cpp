@@ -2,7 +2,7 @@
 #include "core/rights/passwordhash.h"
 #include "gui/directories/directories.h"
 #include "gui/directories/directorywindow.h"
-#include "gui/rights/usereditform.h"
+#include "gui/rights/usereditor.h"
 #include "support/fakes.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
@@ -36,7 +36,7 @@ void fill(QWidget* editor, const UserInput& user) {
 
 // Runs a new-user editor on the input; true when it stored the user.
 bool createUser(AppContext& context, const UserInput& user) {
-  TUserEditForm editor(context);
+  UserEditor editor(context);
   editor.prepare(Mode::Create, QStringLiteral("Создание пользователя"), QStringLiteral("Создать"));
   fill(&editor, user);
   child(&editor, "OKBtn")->click();
@@ -88,7 +88,7 @@ private Q_SLOTS:
     test::TestSession session;
     test::ScriptedColorPicker picker;
     {
-      TUserEditForm editor(session.context());
+      UserEditor editor(session.context());
       editor.prepare(Mode::Create, QStringLiteral("Создание пользователя"), QStringLiteral("Создать"));
       fill(&editor, kPetrova);
       picker.answers = {QColor(Qt::blue), std::nullopt, chosen};
@@ -100,7 +100,7 @@ private Q_SLOTS:
       QCOMPARE(editor.result(), int(QDialog::Accepted));
     }
     QCOMPARE(session.data().scalar("SELECT Цвет FROM Пользователи WHERE Логин='petrova'").toString(), stored);
-    TUserEditForm editor(session.context());
+    UserEditor editor(session.context());
     editor.prepare(Mode::Edit, QStringLiteral("Редактирование пользователя"), QStringLiteral("Сохранить"));
     QVERIFY(editor.load(kPetrova.fullName));
     QCOMPARE(editor.orderColor(), (OrderColor{chosen.red(), chosen.green(), chosen.blue()}));
@@ -153,7 +153,7 @@ private Q_SLOTS:
     QVERIFY(createUser(session.context(), kPetrova));
     const QString before = storedHash(session.data(), kPetrova.login);
     const auto edit = [&](const QString& fullName, const QString& password) {
-      TUserEditForm editor(session.context());
+      UserEditor editor(session.context());
       editor.prepare(Mode::Edit, QStringLiteral("Редактирование пользователя"), QStringLiteral("Сохранить"));
       if (!editor.load(kPetrova.fullName))
         qFatal("user not loaded");
@@ -189,7 +189,7 @@ private Q_SLOTS:
                        {kPetrova.fullName, kPetrova.login, kPetrova.password, QStringLiteral("Стажёр")}));
     session.data().exec(QStringLiteral("DELETE FROM Статусы WHERE ID=:id"), {{"id", gone}});
 
-    TUserEditForm editor(session.context());
+    UserEditor editor(session.context());
     editor.prepare(Mode::Edit, QStringLiteral("Редактирование пользователя"), QStringLiteral("Сохранить"));
     QVERIFY(editor.load(kPetrova.fullName));
     auto* statuses = child<QComboBox>(&editor, "Status");
@@ -208,7 +208,7 @@ private Q_SLOTS:
   void statusesEditedFromEditor() {
     test::TestSession session;
     test::ScriptedInputBox input;
-    TUserEditForm editor(session.context());
+    UserEditor editor(session.context());
     editor.prepare(Mode::Create, QStringLiteral("Создание пользователя"), QStringLiteral("Создать"));
     auto* statuses = child<QComboBox>(&editor, "Status");
     statuses->setCurrentIndex(0);
@@ -268,7 +268,7 @@ private Q_SLOTS:
         false, {{QStringLiteral("UserManagerDelete"), true, false}, {QStringLiteral("StatusManager"), true, false}});
     DirectoryWindow window(session.context(), usersDirectory());
     QVERIFY(child(&window, "DeleteUserBtn")->isHidden());
-    TUserEditForm editor(session.context());
+    UserEditor editor(session.context());
     QVERIFY(child(&editor, "StatusManagerBtn")->isHidden());
   }
 };

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "core/order/orderdata.h"
+#include "core/order/orderlookups.h"
+#include "core/order/orderrepository.h"
+
+#include <QDialog>
+#include <QSet>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLineEdit;
+class QWidget;
+
+namespace Ui {
+class OrderEditor;
+}
+
+namespace vh {
+
+class AppContext;
+class EarlierValuePicker;
+class ExpenseGrid;
+
+// The order editor: the one window in which an order is created, changed,
+// duplicated or marked as paid. The register prepares it (a new order) or
+// loads a stored order into it, shows it modally, and reloads when it closes.
+// The window saves the order itself and closes only after a successful save.
+class OrderEditor final : public QDialog {
+  Q_OBJECT
+
+public:
+  // How a stored order is opened.
+  enum class Opening { Edit, Duplicate, Payment };
+
+  explicit OrderEditor(AppContext& context, QWidget* parent = nullptr);
+  ~OrderEditor() override;
+
+  // Empties the window for a new order and fills its lists afresh. False,
+  // with the error shown, when the directories could not be read.
+  bool prepareNewOrder();
+  // Fills the window with a stored order. False, with a message shown, when
+  // the order no longer exists or could not be read.
+  bool loadOrder(qint64 orderId, Opening opening);
+
+  // Saving inserts a new order (a new or duplicated one) rather than updating.
+  bool insertsOnSave() const { return m_insert; }
+  // The order loaded last, or the one the last save stored.
+  qint64 orderId() const { return m_orderId; }
+  int totalMinutes() const { return m_totalMinutes; }
+
+  // The order as the window holds it, as it would be saved.
+  OrderInput collectInput() const;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  // The controls of one side of the payment, the client's or the carrier's.
+  struct PaymentSide {
+    QCheckBox* paid;
+    QDoubleSpinBox* sum;
+    QWidget* datePanel;
+    QDateEdit* date;
+    QDoubleSpinBox* roubles;
+  };
+
+  void setupControls();
+  void connectControls();
+  // Runs fn; an engine error is shown and false returned.
+  template <typename Fn> bool guarded(Fn&& fn);
+
+  void setOpening(const QString& caption, const QString& okCaption, bool insert, QWidget* page);
+  void resetPaymentPage();
+  void fillPaymentLists();
+  void setCurrencySuffix(const QString& currency);
+  void setSpecBlocked(bool blocked);
+  void setVehicleTypeTimes(const VehicleTypeTimes& times);
+  void takeSnapshot();
+  void updateFileButtons();
+
+  // Look-up cascade.
+  void clientNameChange();
+  void clientFaceComboChange();
+  void autoTypeChange();
+  void startDateChange(bool startDateChanged);
+  void workerNameChange();
+  void autoComboChange();
+  void driverComboChange();
+  void workerManagerComboChange();
+  void orderSourceComboChange();
+  void recalcTotalTime();
+
+  // Money page.
+  void currencyTypeChange();
+  void tarifChange();
+  void gridCheckBoxClick(int row, bool ticked);
+  void recalcOrderSum();
+  void recalcProfit();
+  void updateDebt();
+  void paymentClick(const PaymentSide& side, bool copyOrderSum);
+  void updateRubSum(const PaymentSide& side);
+
+  // Pickers.
+  void searchClientBtnClick();
+  void searchWorkerBtnClick();
+  void selectRouteBtnClick();
+  void expeditionSearchBtnClick();
+  void commentSearchBtnClick();
+
+  // Directory entries added without leaving the editor.
+  void addClientBtnClick();
+  void addClientFaceBtnClick();
+  void addWorkerBtnClick();
+  void addAutoBtnClick();
+  void addDriverBtnClick();
+  void clientManagerBtnClick();
+  void workerManagerBtnClick();
+  void sourceManagerBtnClick();
+  // Refills a list from the directory and selects the entry by its text,
+  // without running the list's change handler.
+  void refill(QComboBox* combo, const QStringList& items, bool sorted, const QString& select = {});
+
+  // Attachments.
+  void addFileBtnClick();
+  void delFileBtnClick();
+  void openFileBtnClick();
+  void saveFileBtnClick();
+
+  // Saving.
+  void okBtnClick();
+  bool checkComplete();
+
+  AppContext& m_context;
+  std::unique_ptr<Ui::OrderEditor> m_ui;
+  OrderLookups m_lookups;
+  OrderRepository m_repository;
+  ExpenseGrid* m_grid = nullptr;
+  PaymentSide m_client{};
+  PaymentSide m_carrier{};
+  // The fields with earlier values, in CompletedField order, and those whose
+  // list is read when they are next entered.
+  QList<QLineEdit*> m_completed;
+  QSet<QLineEdit*> m_staleCompletions;
+
+  bool m_insert = true;
+  bool m_newOrder = true;
+  qint64 m_orderId = 0;
+  int m_totalMinutes = 0;
+  int m_minimumMinutes = 0;
+  int m_deliveryMinutes = 0;
+  bool m_extraShown = false;
+  // Set while the window is filled, so that no handler recomputes or cascades.
+  bool m_filling = false;
+  // The tracked fields as the order was opened; the journal lists what differs.
+  QStringList m_snapshot;
+  // The remark picker keeps what it showed last between openings.
+  std::unique_ptr<EarlierValuePicker> m_remarkPicker;
+};
+
+} // namespace vh
