@@ -36,9 +36,12 @@ bool OrderRequestDialog::prepare(qint64 orderId) {
     msg::failure(parentWidget(), penalties.error());
     return false;
   }
-  m_ui->DELAY->setText(penalties->value(kPenaltyKeys[0]));
-  m_ui->EXPIRATION->setText(penalties->value(kPenaltyKeys[1]));
-  m_ui->DOWNTIME->setText(penalties->value(kPenaltyKeys[2]));
+  QLineEdit* const boxes[] = {m_ui->DELAY, m_ui->EXPIRATION, m_ui->DOWNTIME};
+  for (int i = 0; i < 3; ++i) {
+    boxes[i]->setText(penalties->value(kPenaltyKeys[i]));
+    // A long text shows its beginning.
+    boxes[i]->setCursorPosition(0);
+  }
   m_ui->ReportBtn->setFocus();
   return true;
 }
