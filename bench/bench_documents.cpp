@@ -2,8 +2,7 @@
 // selected orders (reading the rows, writing the spreadsheet), the client
 // list of every client, and one order request and invoice.
 //   bench_documents [orders=20000] [database path]
-#include "core/app/databasesetup.h"
-#include "core/db/database.h"
+#include "benchdata.h"
 #include "core/db/statement.h"
 #include "core/documents/clientlist.h"
 #include "core/documents/invoice.h"
@@ -12,20 +11,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTextStream>
 
-#include <sys/resource.h>
+using vh::bench::peakMemoryMb;
 
 namespace {
-
-long peakMemoryMb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
-}
 
 template <typename T> QList<T> column(vh::Database& db, const QString& sql, const QString& name) {
   QList<T> out;
@@ -46,27 +36,11 @@ int main(int argc, char** argv) {
   const int orders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
   QTemporaryDir dir;
   const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("bench.db"));
-  QElapsedTimer timer;
-  timer.start();
-  if (!QFileInfo::exists(path)) {
-    vh::CreateDatabaseOptions options;
-    options.adminPassword = QStringLiteral("admin");
-    options.demo = true;
-    options.demoData.orders = orders;
-    options.demoData.userPassword.clear();
-    options.demoData.journal = false;
-    if (const auto created = vh::createDatabaseFile(path, options); !created) {
-      out << "cannot create the database: " << created.error().text << Qt::endl;
-      return 1;
-    }
-    out << "generate " << orders << " orders: " << timer.elapsed() << " ms" << Qt::endl;
-  }
-  auto db = vh::Database::openSqlite(path);
-  if (!db) {
-    out << db.error().text << Qt::endl;
+  auto db = vh::bench::openGenerated(path, orders, out);
+  if (!db)
     return 1;
-  }
-  vh::Database& data = **db;
+  QElapsedTimer timer;
+  vh::Database& data = *db;
   const QList<qint64> ids = column<qint64>(data, QStringLiteral("SELECT ID FROM Заявки ORDER BY ID"), "ID");
 
   timer.restart();
