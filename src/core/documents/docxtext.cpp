@@ -1,17 +1,14 @@
 #include "core/documents/docxtext.h"
 
-#include <QList>
-
 namespace vh {
 
 namespace {
 
-bool allowedInXml(uint c) {
+// Unpaired surrogates need no care here: the UTF-8 encoder replaces them.
+bool allowedInXml(QChar c) {
   if (c == u'\t' || c == u'\n')
     return true;
-  if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF))
-    return false;
-  return c != 0xFFFE && c != 0xFFFF;
+  return c.unicode() >= 0x20 && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF;
 }
 
 void setPreservedText(pugi::xml_node t, const QString& text) {
@@ -28,9 +25,9 @@ QString documentText(const QString& text) {
   normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
   QString out;
   out.reserve(normalised.size());
-  for (const uint c : normalised.toUcs4()) {
+  for (const QChar c : std::as_const(normalised)) {
     if (allowedInXml(c))
-      out.append(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1));
+      out.append(c);
   }
   return out;
 }

@@ -9,7 +9,7 @@ namespace vh {
 // Text inside a WordprocessingML run (<w:r>).
 
 // Removes what XML 1.0 cannot carry (control characters other than tab and
-// line breaks, unpaired surrogates) and turns "\r\n" and "\r" into "\n".
+// line breaks) and turns "\r\n" and "\r" into "\n".
 QString documentText(const QString& text);
 
 // Sets the text of the <w:t> element t. A line break in text becomes <w:br/>

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFutureWatcher>
-#include <QPointer>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QUrl>

@@ -71,7 +71,8 @@ private Q_SLOTS:
         {QStringLiteral("$FIRM$"), QStringLiteral("ООО \"Верхольм\" <Логистик> & Co")},
         {QStringLiteral("$FIRM_CONTACT_INFORMATION$"), QStringLiteral("+7 812 000-00-00")},
         {QStringLiteral("$MEMO$"), QStringLiteral("первая строка\r\nвторая строка\nтретья")},
-        {QStringLiteral("$WAY_PRICE$"), QStringLiteral("1500,5 Евро")},
+        // A control character cannot stand in XML: it is dropped.
+        {QStringLiteral("$WAY_PRICE$"), QStringLiteral("1500,5\u0001 Евро")},
     };
     const auto filled = fillDocxTemplate(fixtureTemplate(), values);
     VH_VERIFY_OK(filled);
