@@ -1,5 +1,6 @@
 #include "core/app/config.h"
 
+#include "core/documents/documentfile.h"
 #include "core/rates/cbrratesource.h"
 
 #include <QDir>
@@ -33,11 +34,16 @@ AppConfig::AppConfig(const QString& programFolder) : m_programFolder(programFold
     if (!baseUrl.isEmpty())
       m_ratesBaseUrl = baseUrl;
     m_ratesTimeout = readTimeout(ini.value(QStringLiteral("Rates/TimeoutSeconds")));
+    m_documentsFolder = ini.value(QStringLiteral("Documents/Folder")).toString().trimmed();
   }
 }
 
 QString AppConfig::iniPath() const {
   return QDir(m_programFolder).filePath(QStringLiteral("config.ini"));
+}
+
+QString AppConfig::documentsFolder() const {
+  return resolveDocumentsFolder(m_documentsFolder, m_programFolder);
 }
 
 QString AppConfig::resolveDatabasePath(const QString& configured, const QString& programFolder) {
