@@ -12,6 +12,10 @@ QString formatAmount(double value) {
   return locale.toString(roundAmount(value), 'f', 2);
 }
 
+QString formatMoney(double value) {
+  return QLocale(QLocale::Russian, QLocale::Russia).toString(roundAmount(value), 'f', 2);
+}
+
 std::optional<double> parseAmount(const QString& input) {
   QString text = input;
   text.remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F));

@@ -8,6 +8,8 @@ namespace vh {
 
 // Money as the windows show it: two decimals, decimal comma, no grouping ("1234,50").
 QString formatAmount(double value);
+// Money in a report: two decimals, decimal comma, thousands apart ("1 234,50").
+QString formatMoney(double value);
 // Reads an amount typed by a user: comma or point as decimal separator,
 // blanks ignored; empty text is nothing, not zero.
 std::optional<double> parseAmount(const QString& text);

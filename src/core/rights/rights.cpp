@@ -94,6 +94,7 @@ const QList<KeyTargets>& catalogue() {
       {QStringLiteral("WordReportBtn"), removes({"WordReportBtn"})},
       {QStringLiteral("TotalPriceBtn"), removes({"TotalPriceBtn"})},
       {QStringLiteral("ExcelReportBtn"), removes({"ExcelReportBtn"})},
+      {QStringLiteral("DebtsBtn"), removes({"DebtsBtn"})},
       {QStringLiteral("StatusManager"),
        removes({"StatusManagerBtn"}) + one("TUserEditForm", "StatusManagerBtn", RightEffect::ShowWhenAllowed)},
       {QStringLiteral("StatusManagerDelete"), one("TStatusManagerForm", "DeleteBtn", RightEffect::HideWhenDenied)},

@@ -1,12 +1,16 @@
 #include "gui/directories/directorywindow.h"
 
 #include "core/common/collation.h"
+#include "core/common/textsearch.h"
 #include "gui/app/appcontext.h"
 #include "gui/common/messages.h"
 #include "gui/common/rightsapplier.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
@@ -33,6 +37,11 @@ DirectoryWindow::DirectoryWindow(AppContext& context, DirectoryDescription descr
   setWindowTitle(m_description.caption);
 
   auto* label = new QLabel(m_description.listLabel, this);
+  m_search = new QLineEdit(this);
+  m_search->setObjectName(QStringLiteral("SearchEdit"));
+  m_search->setPlaceholderText(QStringLiteral("Поиск"));
+  m_search->setClearButtonEnabled(true);
+  m_search->installEventFilter(this);
   m_list = new QListWidget(this);
   m_list->setObjectName(m_description.listName);
   m_list->setMinimumSize(320, 300);
@@ -40,7 +49,7 @@ DirectoryWindow::DirectoryWindow(AppContext& context, DirectoryDescription descr
   label->setBuddy(m_list);
 
   auto* buttons = new QVBoxLayout;
-  QList<QWidget*> tabOrder{m_list};
+  QList<QWidget*> tabOrder{m_search, m_list};
   const auto addButton = [&](const DirectoryDescription::Button& spec, auto handler) {
     QPushButton* button = makeButton(this, spec);
     connect(button, &QPushButton::clicked, this, handler);
@@ -69,6 +78,7 @@ DirectoryWindow::DirectoryWindow(AppContext& context, DirectoryDescription descr
 
   auto* listColumn = new QVBoxLayout;
   listColumn->addWidget(label);
+  listColumn->addWidget(m_search);
   listColumn->addWidget(m_list, 1);
   auto* body = new QHBoxLayout;
   body->addLayout(listColumn, 1);
@@ -87,6 +97,11 @@ DirectoryWindow::DirectoryWindow(AppContext& context, DirectoryDescription descr
   for (int i = 1; i < tabOrder.size(); ++i)
     setTabOrder(tabOrder[i - 1], tabOrder[i]);
   connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { runOnSelection(m_description.onEdit); });
+  connect(m_search, &QLineEdit::textChanged, this, [this] {
+    const QString selected = selectedName();
+    showNames();
+    selectShown(selected);
+  });
 
   applyRights(this, m_context.session().rights);
   reload();
@@ -113,15 +128,31 @@ void DirectoryWindow::reload() {
 }
 
 void DirectoryWindow::showNames() {
+  const SearchText search(m_search->text());
+  m_shown.clear();
+  for (const QString& name : std::as_const(m_names)) {
+    if (search.matches(name))
+      m_shown.append(name);
+  }
   m_list->setUpdatesEnabled(false);
   m_list->clear();
-  m_list->addItems(m_names);
+  m_list->addItems(m_shown);
   m_list->setUpdatesEnabled(true);
   m_count->setText(countText());
 }
 
 QString DirectoryWindow::countText() const {
-  return m_description.countLabel + QString::number(m_names.size());
+  return m_description.countLabel + QString::number(m_shown.size());
+}
+
+void DirectoryWindow::selectShown(const QString& name) {
+  const qsizetype index = m_shown.indexOf(name);
+  if (index >= 0) {
+    m_list->setCurrentRow(int(index));
+    m_list->scrollToItem(m_list->currentItem());
+  } else if (!m_shown.isEmpty()) {
+    m_list->setCurrentRow(0);
+  }
 }
 
 QString DirectoryWindow::selectedName() const {
@@ -130,11 +161,15 @@ QString DirectoryWindow::selectedName() const {
 }
 
 void DirectoryWindow::selectName(const QString& name) {
-  const qsizetype index = m_names.indexOf(name);
-  if (index < 0)
+  if (!m_names.contains(name))
     return;
-  m_list->setCurrentRow(int(index));
-  m_list->scrollToItem(m_list->currentItem());
+  // An entry the search hides is shown by giving up the search.
+  if (!m_shown.contains(name)) {
+    const QSignalBlocker blocker(m_search);
+    m_search->clear();
+    showNames();
+  }
+  selectShown(name);
 }
 
 bool DirectoryWindow::containsName(const QString& name) const {
@@ -160,10 +195,29 @@ void DirectoryWindow::removeName(const QString& name) {
   const qsizetype index = m_names.indexOf(name);
   if (index < 0)
     return;
+  const int row = m_list->currentRow();
   m_names.removeAt(index);
   showNames();
-  if (!m_names.isEmpty())
-    m_list->setCurrentRow(int(qMin(index, m_names.size() - 1)));
+  if (!m_shown.isEmpty())
+    m_list->setCurrentRow(int(qBound(qsizetype(0), qsizetype(row), m_shown.size() - 1)));
+}
+
+bool DirectoryWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_search && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    // Esc gives up the search before it closes the window; the arrows go on into the list.
+    if (key == Qt::Key_Escape && !m_search->text().isEmpty()) {
+      m_search->clear();
+      return true;
+    }
+    if ((key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_PageDown || key == Qt::Key_PageUp) &&
+        m_list->count() > 0) {
+      m_list->setFocus();
+      QCoreApplication::sendEvent(m_list, event);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 } // namespace vh

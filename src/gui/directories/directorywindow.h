@@ -6,15 +6,17 @@
 #include <QStringList>
 
 class QLabel;
+class QLineEdit;
 class QListWidget;
 
 namespace vh {
 
 class AppContext;
 
-// The one directory window: the sorted list of an entry's names, the count
-// line, and the buttons of its description. Edit, rename and delete act on
-// the selected name and do nothing without one; a double click edits.
+// The one directory window: the sorted list of an entry's names, a search
+// field that narrows it as the user types, the count line, and the buttons of
+// its description. Edit, rename and delete act on the selected name of the
+// list as shown and do nothing without one; a double click edits.
 class DirectoryWindow final : public QDialog {
   Q_OBJECT
 
@@ -35,16 +37,27 @@ public:
   void replaceName(const QString& oldName, const QString& newName);
   void removeName(const QString& name);
 
+  // Every name of the directory, whether the search shows it or not.
   QStringList names() const { return m_names; }
+  // The names the list shows: those that contain the search text.
+  QStringList shownNames() const { return m_shown; }
+  // The count line: the number of names the list shows.
   QString countText() const;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void showNames();
+  // Makes the name current if the list shows it, else the first name shown.
+  void selectShown(const QString& name);
   void runOnSelection(const DirectoryDescription::NameAction& action);
 
   AppContext& m_context;
   DirectoryDescription m_description;
   QStringList m_names; // sorted as Russian readers expect, letter case ignored
+  QStringList m_shown; // those of m_names that the search lets through
+  QLineEdit* m_search = nullptr;
   QListWidget* m_list = nullptr;
   QLabel* m_count = nullptr;
 };

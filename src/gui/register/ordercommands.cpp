@@ -61,6 +61,11 @@ void OrderCommands::paymentBtnClick() {
   openStored(OrderEditor::Opening::Payment);
 }
 
+void OrderCommands::openPayment(qint64 orderId) {
+  if (editor().loadOrder(orderId, OrderEditor::Opening::Payment))
+    runEditor();
+}
+
 void OrderCommands::dublicateBtnClick() {
   openStored(OrderEditor::Opening::Duplicate);
 }

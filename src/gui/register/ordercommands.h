@@ -29,6 +29,9 @@ public:
   void dublicateBtnClick();
   void orderDeleteBtnClick();
   void propertiesBtnClick();
+  // Opens this order on its payment page as the payment command does, and
+  // returns once the editor closed and the register was reloaded.
+  void openPayment(qint64 orderId);
 
   // The order editor, created on first use.
   OrderEditor& editor();

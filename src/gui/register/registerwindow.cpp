@@ -3,6 +3,7 @@
 #include "gui/app/appcontext.h"
 #include "gui/common/messages.h"
 #include "gui/common/rightsapplier.h"
+#include "gui/debts/debtcommands.h"
 #include "gui/directories/directorycommands.h"
 #include "gui/documents/documentcommands.h"
 #include "gui/journal/journalwindow.h"
@@ -180,6 +181,7 @@ void RegisterWindow::createCommands() {
   QMenu* reportMenu = menuBar()->addMenu(QStringLiteral("Отчеты"));
   reportMenu->setObjectName(QStringLiteral("ReportSubBtn"));
   addDocumentCommands(*this, reportMenu);
+  addDebtCommands(*this, reportMenu);
 
   // "Справка" is shown once it holds a command.
   menuBar()->addMenu(QStringLiteral("Справка"))->setObjectName(QStringLiteral("HelpSubBtn"));

@@ -52,6 +52,7 @@ public:
 
   const ViewSettings& viewSettings() const { return m_view; }
   AppContext& context() { return m_context; }
+  OrderCommands& orderCommands() { return *m_orders; }
   RegisterView* grid() const { return m_grid; }
   RegisterModel* registerModel() const { return m_model; }
   // The text of a status bar panel, 1 to 5.

@@ -6,6 +6,7 @@
 #include "support/windowdriver.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace vh;
@@ -150,6 +151,70 @@ private Q_SLOTS:
     DirectoryWindow window(session.context(), orderSourcesDirectory());
     QVERIFY(window.findChild<QPushButton*>("DeleteBtn")->isHidden());
     QVERIFY(!window.findChild<QPushButton*>("NewBtn")->isHidden());
+  }
+
+  // The search field narrows the list as the user types, letter case and
+  // "ё"/"е" alike, and the buttons act on what it shows.
+  void searchNarrowsTheList() {
+    test::TestSession session;
+    test::RecordingMessages messages;
+    test::ScriptedInputBox input;
+    for (const char* name : {"Ёлочный базар", "ЕЛИСЕЕВСКИЙ", "Выставка"})
+      session.data().exec("INSERT INTO Источники (Наименование) VALUES (:n)", {{"n", QString::fromUtf8(name)}});
+    DirectoryWindow window(session.context(), orderSourcesDirectory());
+    auto* search = test::child<QLineEdit>(&window, "SearchEdit");
+    auto* count = window.findChild<QLabel*>("CountLine");
+    QCOMPARE(count->text(), QStringLiteral("Всего источников: 7"));
+
+    const struct {
+      const char* typed;
+      QStringList shown;
+    } cases[] = {
+        {"РЕК", {"Реклама", "Рекомендация"}},
+        {"ёлоч", {"Ёлочный базар"}},
+        {"ЕЛОЧ", {"Ёлочный базар"}},
+        {"ёл", {"ЕЛИСЕЕВСКИЙ", "Ёлочный базар"}},
+        {"ЫЙ К", {"Постоянный клиент"}},
+        {"нет такого", {}},
+        {"", {"Выставка", "Диспетчер", "ЕЛИСЕЕВСКИЙ", "Ёлочный базар", "Постоянный клиент", "Реклама", "Рекомендация"}},
+    };
+    // The selected entry stays selected while it is shown, else the first one shown is.
+    for (const auto& c : cases) {
+      const QString selected = window.selectedName();
+      search->setText(QString::fromUtf8(c.typed));
+      QCOMPARE(window.shownNames(), c.shown);
+      QCOMPARE(count->text(), QStringLiteral("Всего источников: %1").arg(c.shown.size()));
+      QCOMPARE(window.selectedName(), c.shown.contains(selected) ? selected : c.shown.value(0));
+    }
+    QCOMPARE(window.names().size(), 7);
+
+    // The buttons act on the entry selected in the narrowed list.
+    search->setText(QStringLiteral("рекоменд"));
+    messages.answers = {QMessageBox::Yes};
+    test::click(&window, "DeleteBtn");
+    QCOMPARE(session.data().count("Источники", "Наименование='Рекомендация'"), 0);
+    QCOMPARE(session.data().count("Источники"), 6);
+    QVERIFY(window.shownNames().isEmpty());
+    QCOMPARE(count->text(), QStringLiteral("Всего источников: 0"));
+    test::click(&window, "EditBtn");
+    QVERIFY(input.asked.isEmpty());
+
+    // A new entry the search would hide is shown: the search gives way.
+    input.answers = {QStringLiteral("Сайт")};
+    test::click(&window, "NewBtn");
+    QVERIFY(search->text().isEmpty());
+    QCOMPARE(window.selectedName(), QStringLiteral("Сайт"));
+    QCOMPARE(count->text(), QStringLiteral("Всего источников: 7"));
+
+    // Esc empties the search first and closes the window only then.
+    window.show();
+    search->setText(QStringLiteral("выст"));
+    QTest::keyClick(search, Qt::Key_Escape);
+    QVERIFY(search->text().isEmpty());
+    QCOMPARE(window.shownNames().size(), 7);
+    QVERIFY(window.isVisible());
+    QTest::keyClick(search, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
   }
 };
 

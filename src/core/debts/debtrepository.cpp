@@ -1,0 +1,121 @@
+#include "core/debts/debtrepository.h"
+
+#include "core/db/dialect.h"
+#include "core/db/statement.h"
+
+namespace vh {
+
+namespace {
+
+// Day limits of the age columns: a debt is in a column while it has been due
+// for at most that many days.
+constexpr int kAgeLimits[] = {30, 60, 90};
+
+// Each order's debt, party and currency. The engines differ in little but
+// their dates, which are compared as date-time values bound by the caller.
+QString owedOrders(DebtSide side) {
+  if (side == DebtSide::Clients)
+    return QStringLiteral("SELECT ID, Клиент_ID AS Сторона_ID, Валюта_ID, ОкончаниеЗаказа, Маршрут, "
+                          "CASE WHEN ОплатаКлиента=False THEN Сумма ELSE Сумма-СуммаКлиента END AS Долг "
+                          "FROM Заявки");
+  return QStringLiteral("SELECT ID, Исполнитель_ID AS Сторона_ID, Валюта_ID, ОкончаниеЗаказа, Маршрут, "
+                        "CASE WHEN ОплатаИсполнителю=False THEN СуммаИсполнителю ELSE 0 END AS Долг "
+                        "FROM Заявки");
+}
+
+const QString kOwed = QStringLiteral("d.Долг>0.005");
+
+} // namespace
+
+std::optional<int> debtDays(const QDateTime& end, const QDateTime& now) {
+  if (!end.isValid() || end > now)
+    return std::nullopt;
+  return int(end.date().daysTo(now.date()));
+}
+
+DebtAge debtAge(const QDateTime& end, const QDateTime& now) {
+  const std::optional<int> days = debtDays(end, now);
+  if (!days)
+    return DebtAge::NotDue;
+  int age = int(DebtAge::UpTo30);
+  for (const int limit : kAgeLimits) {
+    if (*days <= limit)
+      return DebtAge(age);
+    ++age;
+  }
+  return DebtAge::Over90;
+}
+
+Result<QList<DebtGroup>> DebtRepository::groups(DebtSide side, const QDateTime& now) {
+  return attempt([&] {
+    const bool clients = side == DebtSide::Clients;
+    const QString party = clients ? QStringLiteral("Клиенты.Организация") : QStringLiteral("Исполнители.Исполнитель");
+    const QString join = clients ? QStringLiteral("LEFT JOIN Клиенты ON Клиенты.ID=d.Сторона_ID\n")
+                                 : QStringLiteral("LEFT JOIN Исполнители ON Исполнители.ID=d.Сторона_ID\n");
+    // A debt of the column "0–30 дн." ended on the day 30 days ago at the
+    // earliest, so at or after that day's midnight; the older columns follow.
+    Statement q(
+        m_db,
+        QStringLiteral("SELECT d.Сторона_ID, %1 AS Сторона, d.Валюта_ID, Валюты.Валюта, count(*) AS Заказов, "
+                       "sum(d.Долг) AS Долг, "
+                       "sum(CASE WHEN d.ОкончаниеЗаказа IS NULL OR d.ОкончаниеЗаказа>:Сейчас THEN d.Долг ELSE 0 END) "
+                       "AS Возраст0, "
+                       "sum(CASE WHEN d.ОкончаниеЗаказа<=:Сейчас AND d.ОкончаниеЗаказа>=:Начало30 THEN d.Долг ELSE 0 "
+                       "END) AS Возраст1, "
+                       "sum(CASE WHEN d.ОкончаниеЗаказа<:Начало30 AND d.ОкончаниеЗаказа>=:Начало60 THEN d.Долг ELSE 0 "
+                       "END) AS Возраст2, "
+                       "sum(CASE WHEN d.ОкончаниеЗаказа<:Начало60 AND d.ОкончаниеЗаказа>=:Начало90 THEN d.Долг ELSE 0 "
+                       "END) AS Возраст3, "
+                       "sum(CASE WHEN d.ОкончаниеЗаказа<:Начало90 THEN d.Долг ELSE 0 END) AS Возраст4\n"
+                       "FROM (%2) d\n"
+                       "%3"
+                       "LEFT JOIN Валюты ON Валюты.ID=d.Валюта_ID\n"
+                       "WHERE %4\n"
+                       "GROUP BY d.Сторона_ID, %1, d.Валюта_ID, Валюты.Валюта\n"
+                       "ORDER BY sum(d.Долг) DESC, d.Сторона_ID, d.Валюта_ID")
+            .arg(party, owedOrders(side), join, kOwed));
+    const QDate today = now.date();
+    q.bind(QStringLiteral("Сейчас"), now);
+    for (const int limit : kAgeLimits)
+      q.bind(QStringLiteral("Начало%1").arg(limit), today.addDays(-limit).startOfDay());
+    q.exec();
+    QList<DebtGroup> groups;
+    while (q.next()) {
+      DebtGroup g;
+      g.partyId = q.integer(QStringLiteral("Сторона_ID"));
+      g.party = q.text(QStringLiteral("Сторона"));
+      g.currencyId = q.integer(QStringLiteral("Валюта_ID"));
+      g.currency = q.text(QStringLiteral("Валюта"));
+      g.orders = int(q.integer(QStringLiteral("Заказов")));
+      g.debt = q.number(QStringLiteral("Долг"));
+      for (int age = 0; age < kDebtAgeCount; ++age)
+        g.byAge[size_t(age)] = q.number(QStringLiteral("Возраст%1").arg(age));
+      groups.append(g);
+    }
+    return groups;
+  });
+}
+
+Result<QList<DebtOrder>> DebtRepository::orders(DebtSide side, qint64 partyId, qint64 currencyId) {
+  return attempt([&] {
+    Statement q(m_db, QStringLiteral("SELECT d.ID, d.ОкончаниеЗаказа, d.Маршрут, d.Долг FROM (%1) d\n"
+                                     "WHERE d.Сторона_ID=:Сторона_ID AND d.Валюта_ID=:Валюта_ID AND %2\n"
+                                     "ORDER BY d.ОкончаниеЗаказа, d.ID")
+                          .arg(owedOrders(side), kOwed));
+    q.bind(QStringLiteral("Сторона_ID"), partyId).bind(QStringLiteral("Валюта_ID"), currencyId);
+    q.exec();
+    QList<DebtOrder> orders;
+    while (q.next()) {
+      DebtOrder o;
+      o.id = q.integer(QStringLiteral("ID"));
+      if (!q.isNull(QStringLiteral("ОкончаниеЗаказа")))
+        o.end = q.dateTime(QStringLiteral("ОкончаниеЗаказа"));
+      o.route = q.text(QStringLiteral("Маршрут"));
+      o.debt = q.number(QStringLiteral("Долг"));
+      orders.append(o);
+    }
+    return orders;
+  });
+}
+
+} // namespace vh

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/common/result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace vh {
+
+class Database;
+
+// Whose debts: what clients owe the forwarder, or what it owes carriers.
+enum class DebtSide { Clients, Carriers };
+
+// How old a debt is, counted in days from the order's end date to today.
+enum class DebtAge { NotDue, UpTo30, UpTo60, UpTo90, Over90 };
+inline constexpr int kDebtAgeCount = 5;
+using AgeAmounts = std::array<double, kDebtAgeCount>;
+
+// The days a debt has been due, or nothing while the order has not ended (or
+// has no end date).
+std::optional<int> debtDays(const QDateTime& end, const QDateTime& now);
+DebtAge debtAge(const QDateTime& end, const QDateTime& now);
+
+// The debts of one client (or carrier) in one currency.
+struct DebtGroup final {
+  qint64 partyId = 0; // Клиент_ID or Исполнитель_ID
+  QString party;      // empty when the entry was deleted from its directory
+  qint64 currencyId = 0;
+  QString currency;
+  int orders = 0;
+  double debt = 0;
+  AgeAmounts byAge{}; // adds up to debt
+};
+
+// One order that is owed, or owes.
+struct DebtOrder final {
+  qint64 id = 0;
+  QDateTime end;
+  QString route;
+  double debt = 0;
+};
+
+// Every order, archived ones included, that is not paid in full. A client
+// owes the order sum while unpaid, and what its payment fell short of once
+// marked paid; the forwarder owes a carrier its amount while unpaid. Less
+// than half a kopeck is no debt.
+class DebtRepository final {
+public:
+  explicit DebtRepository(Database& db) : m_db(db) {}
+
+  // The debts grouped by party and currency, largest first: one statement.
+  Result<QList<DebtGroup>> groups(DebtSide side, const QDateTime& now);
+  // The orders behind one group, the longest due first.
+  Result<QList<DebtOrder>> orders(DebtSide side, qint64 partyId, qint64 currencyId);
+
+private:
+  Database& m_db;
+};
+
+} // namespace vh

@@ -1,0 +1,13 @@
+#pragma once
+
+class QMenu;
+
+namespace vh {
+
+class RegisterWindow;
+
+// "Задолженность..." in the menu "Отчеты": opens the debts window, from
+// which an order opens on its payment page as the payment command opens it.
+void addDebtCommands(RegisterWindow& main, QMenu* reports);
+
+} // namespace vh

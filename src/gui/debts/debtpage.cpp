@@ -1,0 +1,155 @@
+#include "gui/debts/debtpage.h"
+
+#include "core/debts/debtrepository.h"
+#include "gui/common/messages.h"
+#include "gui/debts/debtgroupmodel.h"
+#include "gui/debts/debtordermodel.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace vh {
+
+namespace {
+
+QTableView* makeTable(QWidget* parent, const QString& name, QAbstractItemModel* model, int stretchColumn) {
+  auto* view = new QTableView(parent);
+  view->setObjectName(name);
+  view->setModel(model);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setAlternatingRowColors(true);
+  view->setWordWrap(false);
+  view->verticalHeader()->hide();
+  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
+  QHeaderView* header = view->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(stretchColumn, QHeaderView::Stretch);
+  header->setHighlightSections(false);
+  return view;
+}
+
+} // namespace
+
+DebtPage::DebtPage(Database& db, DebtSide side, QWidget* parent) : QWidget(parent), m_db(db), m_side(side) {
+  const QString prefix = side == DebtSide::Clients ? QStringLiteral("Client") : QStringLiteral("Worker");
+  setObjectName(prefix + QStringLiteral("DebtsPage"));
+
+  m_groups = new DebtGroupModel(side, this);
+  m_orders = new DebtOrderModel(this);
+  m_groupView = makeTable(this, prefix + QStringLiteral("Debts"), m_groups, 0);
+  m_orderView = makeTable(this, prefix + QStringLiteral("DebtOrders"), m_orders, 2);
+
+  m_notes = new QLabel(this);
+  m_notes->setObjectName(prefix + QStringLiteral("DebtsTotal"));
+  m_notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_notes->setWordWrap(true);
+  QFont notesFont = m_notes->font();
+  notesFont.setBold(true);
+  m_notes->setFont(notesFont);
+
+  m_ordersCaption = new QLabel(this);
+  m_ordersCaption->setObjectName(prefix + QStringLiteral("DebtOrdersCaption"));
+  m_ordersCaption->setBuddy(m_orderView);
+  m_openHint = new QLabel(QStringLiteral("Двойной щелчок открывает заказ на странице «Оплата»."), this);
+  m_openHint->setEnabled(false);
+
+  auto* upper = new QWidget(this);
+  auto* upperLayout = new QVBoxLayout(upper);
+  upperLayout->setContentsMargins(0, 0, 0, 0);
+  upperLayout->addWidget(m_groupView, 1);
+  upperLayout->addWidget(m_notes);
+
+  auto* lower = new QWidget(this);
+  auto* lowerLayout = new QVBoxLayout(lower);
+  lowerLayout->setContentsMargins(0, 0, 0, 0);
+  auto* captionLine = new QHBoxLayout;
+  captionLine->addWidget(m_ordersCaption, 1);
+  captionLine->addWidget(m_openHint);
+  lowerLayout->addLayout(captionLine);
+  lowerLayout->addWidget(m_orderView, 1);
+
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter->setChildrenCollapsible(false);
+  splitter->addWidget(upper);
+  splitter->addWidget(lower);
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 2);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(splitter);
+
+  connect(m_groupView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    if (!m_reloading)
+      showOrders();
+  });
+  connect(m_orderView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (m_canOpen && index.isValid())
+      emit orderActivated(m_orders->orders().at(index.row()).id);
+  });
+  setTabOrder(m_groupView, m_orderView);
+}
+
+Result<void> DebtPage::reload(const QDateTime& now) {
+  auto groups = DebtRepository(m_db).groups(m_side, now);
+  if (!groups)
+    return groups.error();
+  m_now = now;
+  const DebtGroup* current = m_groups->groupAt(m_groupView->currentIndex().row());
+  const std::optional<std::pair<qint64, qint64>> kept =
+      current ? std::optional(std::pair(current->partyId, current->currencyId)) : std::nullopt;
+  m_groups->setGroups(std::move(groups).value());
+  int row = kept ? m_groups->rowOf(kept->first, kept->second) : -1;
+  if (row < 0 && !m_groups->groups().isEmpty())
+    row = 0;
+  if (row >= 0) {
+    // The orders are read once below, whether or not the current row moved.
+    m_reloading = true;
+    m_groupView->selectionModel()->setCurrentIndex(m_groups->index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_reloading = false;
+  }
+  showOrders();
+  return {};
+}
+
+const QList<DebtTotal>& DebtPage::totals() const {
+  return m_groups->totals();
+}
+
+void DebtPage::setNotes(const QStringList& lines) {
+  m_noteLines = lines;
+  m_notes->setText(lines.join(u'\n'));
+}
+
+DebtSheet DebtPage::sheet() const {
+  return {m_side, m_now.date(), m_groups->groups(), m_groups->totals(), m_noteLines};
+}
+
+void DebtPage::setOrdersOpen(bool open) {
+  m_canOpen = open;
+  m_openHint->setVisible(open);
+}
+
+void DebtPage::showOrders() {
+  const DebtGroup* group = m_groups->groupAt(m_groupView->currentIndex().row());
+  if (!group) {
+    m_orders->setOrders({}, m_now);
+    m_ordersCaption->setText(QStringLiteral("Заказы:"));
+    return;
+  }
+  auto orders = DebtRepository(m_db).orders(m_side, group->partyId, group->currencyId);
+  if (!orders) {
+    m_orders->setOrders({}, m_now);
+    msg::failure(this, orders.error());
+    return;
+  }
+  m_orders->setOrders(std::move(orders).value(), m_now);
+  m_ordersCaption->setText(QStringLiteral("Заказы: %1, %2").arg(debtPartyName(*group), group->currency));
+}
+
+} // namespace vh

@@ -1,0 +1,141 @@
+#include "gui/debts/debtswindow.h"
+
+#include "core/common/clock.h"
+#include "core/debts/debtsheet.h"
+#include "gui/app/appcontext.h"
+#include "gui/common/messages.h"
+#include "gui/debts/debtpage.h"
+#include "gui/debts/debtrates.h"
+#include "gui/documents/documentjob.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace vh {
+
+namespace {
+
+const QString kPaymentRight = QStringLiteral("PaymentEditor");
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QLatin1String(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+} // namespace
+
+DebtsWindow::DebtsWindow(AppContext& context, PaymentOpener openPayment, QWidget* parent) :
+    QDialog(parent), m_context(context), m_openPayment(std::move(openPayment)) {
+  setObjectName(QStringLiteral("TDebtsForm"));
+  setWindowTitle(QStringLiteral("Задолженность"));
+  setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+  resize(960, 680);
+
+  m_rates = new DebtRates(m_context, this);
+  m_clients = new DebtPage(m_context.db(), DebtSide::Clients, this);
+  m_carriers = new DebtPage(m_context.db(), DebtSide::Carriers, this);
+  m_pages = new QTabWidget(this);
+  m_pages->setObjectName(QStringLiteral("DebtPages"));
+  m_pages->addTab(m_clients, QStringLiteral("Клиенты"));
+  m_pages->addTab(m_carriers, QStringLiteral("Исполнители"));
+
+  // Orders open on their payment page only for those who may use the payment command.
+  const bool canOpen = m_openPayment && m_context.session().rights.commandAllowed(kPaymentRight);
+  for (DebtPage* page : {m_clients, m_carriers}) {
+    page->setOrdersOpen(canOpen);
+    connect(page, &DebtPage::orderActivated, this, &DebtsWindow::openOrder);
+  }
+
+  QPushButton* exportButton = makeButton(this, "ExportBtn", QStringLiteral("Экспорт в Excel"));
+  QPushButton* refreshButton = makeButton(this, "RefreshBtn", QStringLiteral("Обновить"));
+  refreshButton->setToolTip(QStringLiteral("Обновить (F5)"));
+  QPushButton* closeButton = makeButton(this, "CloseBtn", QStringLiteral("Закрыть"));
+  connect(exportButton, &QPushButton::clicked, this, &DebtsWindow::exportBtnClick);
+  connect(refreshButton, &QPushButton::clicked, this, &DebtsWindow::refresh);
+  connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+  auto* refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+  connect(refreshKey, &QShortcut::activated, this, &DebtsWindow::refresh);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(exportButton);
+  buttons->addWidget(refreshButton);
+  buttons->addStretch(1);
+  buttons->addWidget(closeButton);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_pages, 1);
+  layout->addLayout(buttons);
+
+  connect(m_rates, &DebtRates::changed, this, &DebtsWindow::showNotes);
+  refresh();
+}
+
+DebtsWindow::~DebtsWindow() = default;
+
+DebtPage* DebtsWindow::page(DebtSide side) const {
+  return side == DebtSide::Clients ? m_clients : m_carriers;
+}
+
+DebtPage* DebtsWindow::currentPage() const {
+  return static_cast<DebtPage*>(m_pages->currentWidget());
+}
+
+void DebtsWindow::refresh() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QDateTime now = Clock::now();
+  m_day = now.date();
+  std::optional<Error> failed;
+  for (DebtPage* page : {m_clients, m_carriers}) {
+    if (const Result<void> loaded = page->reload(now); !loaded && !failed)
+      failed = loaded.error();
+  }
+  QApplication::restoreOverrideCursor();
+  askRates();
+  if (failed)
+    msg::failure(this, *failed);
+}
+
+void DebtsWindow::askRates() {
+  QStringList currencies;
+  for (DebtPage* page : {m_clients, m_carriers}) {
+    for (const DebtTotal& total : page->totals()) {
+      if (!currencies.contains(total.currency))
+        currencies.append(total.currency);
+    }
+  }
+  m_rates->request(currencies, m_day);
+  showNotes();
+}
+
+void DebtsWindow::showNotes() {
+  for (DebtPage* page : {m_clients, m_carriers})
+    page->setNotes(roubleTotalLines(page->totals(), m_rates->known(), m_rates->pending(), m_day));
+}
+
+void DebtsWindow::openOrder(qint64 orderId) {
+  if (!m_openPayment)
+    return;
+  m_openPayment(orderId);
+  refresh();
+}
+
+void DebtsWindow::exportBtnClick() {
+  const DebtSheet content = currentPage()->sheet();
+  const Result<QString> saved =
+      runDocumentJob(this, QStringLiteral("Формирование отчета о задолженности…"), m_context.config().documentsFolder(),
+                     debtSheetFileName(content.side, Clock::now()), [content] { return writeDebtSheet(content); });
+  if (!saved) {
+    msg::error(this, saved.error().text);
+    return;
+  }
+  deliverDocument(this, m_context, *saved,
+                  content.side == DebtSide::Clients ? QStringLiteral("Выгрузка задолженности клиентов")
+                                                    : QStringLiteral("Выгрузка задолженности перед исполнителями"));
+}
+
+} // namespace vh
