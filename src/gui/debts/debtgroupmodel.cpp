@@ -30,8 +30,8 @@ QString rowText(int column, const QString& party, const QString& currency, int o
 
 } // namespace
 
-DebtGroupModel::DebtGroupModel(DebtSide side, QObject* parent) :
-    QAbstractTableModel(parent), m_titles(debtColumnTitles(side)) {}
+DebtGroupModel::DebtGroupModel(DebtSide side, Rows rows, QObject* parent) :
+    QAbstractTableModel(parent), m_titles(debtColumnTitles(side)), m_rows(rows) {}
 
 void DebtGroupModel::setGroups(QList<DebtGroup> groups) {
   beginResetModel();
@@ -41,7 +41,7 @@ void DebtGroupModel::setGroups(QList<DebtGroup> groups) {
 }
 
 const DebtGroup* DebtGroupModel::groupAt(int row) const {
-  return row >= 0 && row < m_groups.size() ? &m_groups[row] : nullptr;
+  return m_rows == Rows::Groups && row >= 0 && row < m_groups.size() ? &m_groups[row] : nullptr;
 }
 
 int DebtGroupModel::rowOf(qint64 partyId, qint64 currencyId) const {
@@ -55,12 +55,14 @@ int DebtGroupModel::rowOf(qint64 partyId, qint64 currencyId) const {
 QString DebtGroupModel::cellText(int row, int column) const {
   if (const DebtGroup* g = groupAt(row))
     return rowText(column, debtPartyName(*g), g->currency, g->orders, g->debt, g->byAge);
-  const DebtTotal& t = m_totals.at(row - m_groups.size());
+  const DebtTotal& t = m_totals.at(row);
   return rowText(column, QStringLiteral("Итого"), t.currency, t.orders, t.debt, t.byAge);
 }
 
 int DebtGroupModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : int(m_groups.size() + m_totals.size());
+  if (parent.isValid())
+    return 0;
+  return int(m_rows == Rows::Groups ? m_groups.size() : m_totals.size());
 }
 
 int DebtGroupModel::columnCount(const QModelIndex& parent) const {
@@ -70,7 +72,7 @@ int DebtGroupModel::columnCount(const QModelIndex& parent) const {
 QVariant DebtGroupModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid())
     return {};
-  const bool total = index.row() >= m_groups.size();
+  const bool total = m_rows == Rows::Totals;
   switch (role) {
   case Qt::DisplayRole: return cellText(index.row(), index.column());
   case Qt::TextAlignmentRole:

@@ -7,9 +7,12 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vh {
 
@@ -39,10 +42,28 @@ DebtPage::DebtPage(Database& db, DebtSide side, QWidget* parent) : QWidget(paren
   const QString prefix = side == DebtSide::Clients ? QStringLiteral("Client") : QStringLiteral("Worker");
   setObjectName(prefix + QStringLiteral("DebtsPage"));
 
-  m_groups = new DebtGroupModel(side, this);
+  m_groups = new DebtGroupModel(side, DebtGroupModel::Rows::Groups, this);
+  m_totals = new DebtGroupModel(side, DebtGroupModel::Rows::Totals, this);
   m_orders = new DebtOrderModel(this);
   m_groupView = makeTable(this, prefix + QStringLiteral("Debts"), m_groups, 0);
   m_orderView = makeTable(this, prefix + QStringLiteral("DebtOrders"), m_orders, 2);
+
+  // The totals stay in sight however long the list: a table of their own
+  // under it, its columns aligned with the list's.
+  m_totalView = makeTable(this, prefix + QStringLiteral("DebtTotals"), m_totals, 0);
+  m_totalView->horizontalHeader()->hide();
+  m_totalView->setFocusPolicy(Qt::NoFocus);
+  m_totalView->setSelectionMode(QAbstractItemView::NoSelection);
+  m_totalView->setAlternatingRowColors(false);
+  m_totalView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_totalView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_totalView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // The list keeps its scroll bar, so that the totals can leave room for it.
+  m_groupView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  for (QTableView* view : {m_groupView, m_totalView}) {
+    for (int column = 1; column < m_groups->columnCount(); ++column)
+      view->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+  }
 
   m_notes = new QLabel(this);
   m_notes->setObjectName(prefix + QStringLiteral("DebtsTotal"));
@@ -61,7 +82,14 @@ DebtPage::DebtPage(Database& db, DebtSide side, QWidget* parent) : QWidget(paren
   auto* upper = new QWidget(this);
   auto* upperLayout = new QVBoxLayout(upper);
   upperLayout->setContentsMargins(0, 0, 0, 0);
+  upperLayout->setSpacing(0);
   upperLayout->addWidget(m_groupView, 1);
+  auto* totalLine = new QHBoxLayout;
+  totalLine->setSpacing(0);
+  totalLine->addWidget(m_totalView, 1);
+  totalLine->addSpacing(m_groupView->verticalScrollBar()->sizeHint().width());
+  upperLayout->addLayout(totalLine);
+  upperLayout->addSpacing(6);
   upperLayout->addWidget(m_notes);
 
   auto* lower = new QWidget(this);
@@ -102,7 +130,9 @@ Result<void> DebtPage::reload(const QDateTime& now) {
   const DebtGroup* current = m_groups->groupAt(m_groupView->currentIndex().row());
   const std::optional<std::pair<qint64, qint64>> kept =
       current ? std::optional(std::pair(current->partyId, current->currencyId)) : std::nullopt;
+  m_totals->setGroups(*groups);
   m_groups->setGroups(std::move(groups).value());
+  fitColumns();
   int row = kept ? m_groups->rowOf(kept->first, kept->second) : -1;
   if (row < 0 && !m_groups->groups().isEmpty())
     row = 0;
@@ -115,6 +145,27 @@ Result<void> DebtPage::reload(const QDateTime& now) {
   }
   showOrders();
   return {};
+}
+
+void DebtPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  fitColumns();
+}
+
+void DebtPage::fitColumns() {
+  for (int column = 1; column < m_groups->columnCount(); ++column) {
+    // Public through the base class only.
+    const QAbstractItemView* rows = m_groupView;
+    const QAbstractItemView* totals = m_totalView;
+    const int width = std::max({m_groupView->horizontalHeader()->sectionSizeHint(column),
+                                rows->sizeHintForColumn(column), totals->sizeHintForColumn(column)});
+    m_groupView->setColumnWidth(column, width);
+    m_totalView->setColumnWidth(column, width);
+  }
+  const int rows = m_totals->rowCount();
+  const int frame = 2 * m_totalView->frameWidth();
+  m_totalView->setFixedHeight(frame + rows * m_totalView->verticalHeader()->defaultSectionSize());
+  m_totalView->setVisible(rows > 0);
 }
 
 const QList<DebtTotal>& DebtPage::totals() const {

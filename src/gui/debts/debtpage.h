@@ -34,6 +34,7 @@ public:
   void setOrdersOpen(bool open);
 
   DebtGroupModel* groupModel() const { return m_groups; }
+  DebtGroupModel* totalModel() const { return m_totals; }
   DebtOrderModel* orderModel() const { return m_orders; }
   QTableView* groupView() const { return m_groupView; }
   QTableView* orderView() const { return m_orderView; }
@@ -42,15 +43,22 @@ Q_SIGNALS:
   // An order of the lower table was double-clicked.
   void orderActivated(qint64 orderId);
 
+protected:
+  void showEvent(QShowEvent* event) override;
+
 private:
   void showOrders();
+  // The totals under the rows keep the rows' column widths, wide enough for both.
+  void fitColumns();
 
   Database& m_db;
   DebtSide m_side;
   QDateTime m_now;
   DebtGroupModel* m_groups = nullptr;
+  DebtGroupModel* m_totals = nullptr;
   DebtOrderModel* m_orders = nullptr;
   QTableView* m_groupView = nullptr;
+  QTableView* m_totalView = nullptr;
   QTableView* m_orderView = nullptr;
   QLabel* m_notes = nullptr;
   QLabel* m_ordersCaption = nullptr;

@@ -1,0 +1,399 @@
+#include "core/debts/debtrepository.h"
+#include "core/debts/debtsheet.h"
+#include "support/documentreader.h"
+#include "support/testdatabase.h"
+#include "support/testmain.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <numeric>
+
+using namespace vh;
+
+namespace {
+
+const QDateTime kNow(QDate(2025, 6, 15), QTime(12, 0));
+constexpr qint64 kRouble = 1, kDollar = 2, kEuro = 3; // the fixed rows of Валюты
+
+// One order as the debt rules see it. Each party gets a row of its own, named as given.
+struct Order {
+  QString client = QStringLiteral("Клиент");
+  QString carrier = QStringLiteral("Исполнитель");
+  qint64 currency = kRouble;
+  double sum = 1000;
+  bool clientPaid = false;
+  double clientSum = 0;
+  bool carrierPaid = false;
+  double carrierSum = 800;
+  QDateTime end = kNow.addDays(-10);
+  bool done = false;
+};
+
+struct Orders {
+  qint64 partyId(const QString& table, const QString& column, const QString& name) {
+    const QVariant id = data.scalar(QStringLiteral("SELECT ID FROM %1 WHERE %2=:n").arg(table, column), {{"n", name}});
+    if (id.isValid())
+      return id.toLongLong();
+    return data.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (:n)").arg(table, column), {{"n", name}});
+  }
+
+  qint64 add(const Order& o) {
+    return data.exec(
+        "INSERT INTO Заявки (Клиент_ID, Исполнитель_ID, Валюта_ID, ОкончаниеЗаказа, Маршрут, Сумма, ОплатаКлиента, "
+        "СуммаКлиента, ОплатаИсполнителю, СуммаИсполнителю, Done) VALUES (:c, :w, :v, :e, :r, :s, :cp, :cs, :wp, "
+        ":ws, :d)",
+        {{"c", partyId("Клиенты", "Организация", o.client)},
+         {"w", partyId("Исполнители", "Исполнитель", o.carrier)},
+         {"v", o.currency},
+         {"e", o.end},
+         {"r", QStringLiteral("Москва — Минск")},
+         {"s", o.sum},
+         {"cp", o.clientPaid},
+         {"cs", o.clientSum},
+         {"wp", o.carrierPaid},
+         {"ws", o.carrierSum},
+         {"d", o.done}});
+  }
+
+  QList<DebtGroup> groups(DebtSide side) {
+    auto groups = DebtRepository(data.db()).groups(side, kNow);
+    if (!groups)
+      qFatal("%s", qPrintable(groups.error().text));
+    return *groups;
+  }
+
+  test::TestDatabase data;
+};
+
+double ageSum(const AgeAmounts& byAge) {
+  return std::accumulate(byAge.begin(), byAge.end(), 0.0);
+}
+
+} // namespace
+
+class TestDebts : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  // What a client owes on one order; -1: the order is not listed.
+  void clientDebtRule_data() {
+    QTest::addColumn<bool>("paid");
+    QTest::addColumn<double>("sum");
+    QTest::addColumn<double>("clientSum");
+    QTest::addColumn<qint64>("currency");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<int>("endInDays");
+    QTest::addColumn<double>("debt");
+    QTest::newRow("unpaid") << false << 1200.0 << 0.0 << kRouble << false << -5 << 1200.0;
+    QTest::newRow("unpaid, an amount noted") << false << 1200.0 << 1000.0 << kRouble << false << -5 << 1200.0;
+    QTest::newRow("paid short") << true << 1200.0 << 1000.0 << kRouble << false << -5 << 200.0;
+    QTest::newRow("paid short by a kopeck") << true << 1200.0 << 1199.99 << kRouble << false << -5 << 0.01;
+    QTest::newRow("short by less than half a kopeck") << true << 1200.0 << 1199.996 << kRouble << false << -5 << -1.0;
+    QTest::newRow("paid in full") << true << 1200.0 << 1200.0 << kRouble << false << -5 << -1.0;
+    QTest::newRow("paid more") << true << 1200.0 << 1300.0 << kRouble << false << -5 << -1.0;
+    QTest::newRow("archived, unpaid") << false << 900.0 << 0.0 << kRouble << true << -200 << 900.0;
+    QTest::newRow("archived, paid") << true << 900.0 << 900.0 << kRouble << true << -200 << -1.0;
+    QTest::newRow("not ended yet") << false << 500.0 << 0.0 << kRouble << false << 3 << 500.0;
+    QTest::newRow("nothing to pay") << false << 0.0 << 0.0 << kRouble << false << -5 << -1.0;
+    QTest::newRow("dollars") << true << 1500.0 << 1000.0 << kDollar << false << -5 << 500.0;
+    QTest::newRow("euros") << false << 2500.5 << 0.0 << kEuro << false << -5 << 2500.5;
+  }
+  void clientDebtRule() {
+    QFETCH(bool, paid);
+    QFETCH(double, sum);
+    QFETCH(double, clientSum);
+    QFETCH(qint64, currency);
+    QFETCH(bool, done);
+    QFETCH(int, endInDays);
+    QFETCH(double, debt);
+    Orders orders;
+    Order o;
+    o.client = QStringLiteral("ООО «Ромашка»");
+    o.currency = currency;
+    o.sum = sum;
+    o.clientPaid = paid;
+    o.clientSum = clientSum;
+    o.done = done;
+    o.end = kNow.addDays(endInDays);
+    const qint64 id = orders.add(o);
+    // A paid order of another client is never listed.
+    Order other;
+    other.client = QStringLiteral("АО «Вектор»");
+    other.clientPaid = true;
+    other.clientSum = other.sum;
+    orders.add(other);
+
+    const QList<DebtGroup> groups = orders.groups(DebtSide::Clients);
+    if (debt < 0) {
+      QVERIFY(groups.isEmpty());
+      return;
+    }
+    QCOMPARE(groups.size(), 1);
+    const DebtGroup& g = groups.first();
+    QCOMPARE(g.party, o.client);
+    QCOMPARE(g.currencyId, currency);
+    QCOMPARE(g.orders, 1);
+    QVERIFY2(std::fabs(g.debt - debt) < 1e-6, qPrintable(QString::number(g.debt)));
+    QVERIFY(std::fabs(ageSum(g.byAge) - debt) < 1e-6);
+    QCOMPARE(g.byAge[size_t(DebtAge::NotDue)] != 0, endInDays > 0);
+
+    const auto owed = DebtRepository(orders.data.db()).orders(DebtSide::Clients, g.partyId, g.currencyId);
+    VH_VERIFY_OK(owed);
+    QCOMPARE(owed->size(), 1);
+    QCOMPARE(owed->first().id, id);
+    QVERIFY(std::fabs(owed->first().debt - debt) < 1e-6);
+  }
+
+  // What the forwarder owes a carrier: its whole amount while unpaid.
+  void carrierDebtRule_data() {
+    QTest::addColumn<bool>("paid");
+    QTest::addColumn<double>("carrierSum");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<double>("debt");
+    QTest::newRow("unpaid") << false << 800.0 << false << 800.0;
+    QTest::newRow("paid") << true << 800.0 << false << -1.0;
+    QTest::newRow("archived, unpaid") << false << 650.25 << true << 650.25;
+    QTest::newRow("nothing to pay") << false << 0.0 << false << -1.0;
+  }
+  void carrierDebtRule() {
+    QFETCH(bool, paid);
+    QFETCH(double, carrierSum);
+    QFETCH(bool, done);
+    QFETCH(double, debt);
+    Orders orders;
+    Order o;
+    o.carrier = QStringLiteral("ООО «Трансавто»");
+    o.clientPaid = true; // the client's side plays no part
+    o.clientSum = o.sum;
+    o.carrierPaid = paid;
+    o.carrierSum = carrierSum;
+    o.done = done;
+    orders.add(o);
+    QVERIFY(orders.groups(DebtSide::Clients).isEmpty());
+    const QList<DebtGroup> groups = orders.groups(DebtSide::Carriers);
+    if (debt < 0) {
+      QVERIFY(groups.isEmpty());
+      return;
+    }
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(groups.first().party, o.carrier);
+    QVERIFY(std::fabs(groups.first().debt - debt) < 1e-6);
+  }
+
+  // The age columns around their edges, as the statement sums them and as
+  // the orders below count their days.
+  void ageBuckets_data() {
+    QTest::addColumn<QDateTime>("end");
+    QTest::addColumn<int>("age");
+    QTest::addColumn<int>("days"); // -1: not due
+    const QDate today = kNow.date();
+    QTest::newRow("ends later today") << kNow.addSecs(3600) << int(DebtAge::NotDue) << -1;
+    QTest::newRow("ends in three days") << kNow.addDays(3) << int(DebtAge::NotDue) << -1;
+    QTest::newRow("no end date") << QDateTime() << int(DebtAge::NotDue) << -1;
+    QTest::newRow("ended this morning") << kNow.addSecs(-3600) << int(DebtAge::UpTo30) << 0;
+    QTest::newRow("30 days, late evening")
+        << QDateTime(today.addDays(-30), QTime(23, 59)) << int(DebtAge::UpTo30) << 30;
+    QTest::newRow("30 days, at midnight") << today.addDays(-30).startOfDay() << int(DebtAge::UpTo30) << 30;
+    QTest::newRow("31 days, late evening")
+        << QDateTime(today.addDays(-31), QTime(23, 59)) << int(DebtAge::UpTo60) << 31;
+    QTest::newRow("60 days") << QDateTime(today.addDays(-60), QTime(8, 0)) << int(DebtAge::UpTo60) << 60;
+    QTest::newRow("61 days") << QDateTime(today.addDays(-61), QTime(23, 0)) << int(DebtAge::UpTo90) << 61;
+    QTest::newRow("90 days") << today.addDays(-90).startOfDay() << int(DebtAge::UpTo90) << 90;
+    QTest::newRow("91 days") << QDateTime(today.addDays(-91), QTime(23, 59, 59)) << int(DebtAge::Over90) << 91;
+    QTest::newRow("a year") << kNow.addDays(-365) << int(DebtAge::Over90) << 365;
+  }
+  void ageBuckets() {
+    QFETCH(QDateTime, end);
+    QFETCH(int, age);
+    QFETCH(int, days);
+    QCOMPARE(int(debtAge(end, kNow)), age);
+    QCOMPARE(debtDays(end, kNow).value_or(-1), days);
+
+    Orders orders;
+    Order o;
+    o.end = end;
+    o.sum = 700;
+    orders.add(o);
+    const QList<DebtGroup> groups = orders.groups(DebtSide::Clients);
+    QCOMPARE(groups.size(), 1);
+    AgeAmounts expected{};
+    expected[size_t(age)] = 700;
+    QCOMPARE(groups.first().byAge, expected);
+  }
+
+  // One row per party and currency, largest first; totals per currency add
+  // the rows up column by column.
+  void groupsAndTotals() {
+    Orders orders;
+    const QString romashka = QStringLiteral("ООО «Ромашка»");
+    const QString vektor = QStringLiteral("АО «Вектор»");
+    const auto add = [&](const QString& client, qint64 currency, double sum, int endInDays) {
+      Order o;
+      o.client = client;
+      o.currency = currency;
+      o.sum = sum;
+      o.end = kNow.addDays(endInDays);
+      return orders.add(o);
+    };
+    const qint64 older = add(romashka, kRouble, 100.10, -40);
+    const qint64 newer = add(romashka, kRouble, 200.20, -2);
+    add(romashka, kDollar, 50, 5);
+    add(vektor, kRouble, 1000, -100);
+    add(vektor, kDollar, 20.05, -70);
+    add(vektor, kDollar, 30.05, -10);
+
+    const QList<DebtGroup> groups = orders.groups(DebtSide::Clients);
+    QStringList rows;
+    for (const DebtGroup& g : groups)
+      rows.append(QStringLiteral("%1 %2 %3 %4").arg(g.party, g.currency).arg(g.orders).arg(g.debt, 0, 'f', 2));
+    QCOMPARE(rows, (QStringList{"АО «Вектор» Рубль 1 1000.00", "ООО «Ромашка» Рубль 2 300.30",
+                                "АО «Вектор» Доллар США 2 50.10", "ООО «Ромашка» Доллар США 1 50.00"}));
+    QCOMPARE(groups[1].byAge, (AgeAmounts{0, 200.20, 100.10, 0, 0}));
+    QCOMPARE(groups[2].byAge, (AgeAmounts{0, 30.05, 0, 20.05, 0}));
+
+    const QList<DebtTotal> totals = totalsByCurrency(groups);
+    QCOMPARE(totals.size(), 2);
+    QCOMPARE(totals[0].currency, QStringLiteral("Доллар США"));
+    QCOMPARE(totals[0].orders, 3);
+    QCOMPARE(totals[0].debt, 100.10);
+    QCOMPARE(totals[0].byAge, (AgeAmounts{50, 30.05, 0, 20.05, 0}));
+    QCOMPARE(totals[1].currency, QStringLiteral("Рубль"));
+    QCOMPARE(totals[1].debt, 1300.30);
+    QCOMPARE(totals[1].byAge, (AgeAmounts{0, 200.20, 100.10, 0, 1000}));
+
+    // The orders of a row, the longest due first.
+    const auto owed = DebtRepository(orders.data.db()).orders(DebtSide::Clients, groups[1].partyId, kRouble);
+    VH_VERIFY_OK(owed);
+    QCOMPARE(owed->size(), 2);
+    QCOMPARE(owed->at(0).id, older);
+    QCOMPARE(owed->at(1).id, newer);
+    QCOMPARE(owed->at(1).route, QStringLiteral("Москва — Минск"));
+
+    // A client deleted from its directory still owes, under a name that says so.
+    orders.data.exec("DELETE FROM Клиенты WHERE Организация=:n", {{"n", vektor}});
+    const QList<DebtGroup> after = orders.groups(DebtSide::Clients);
+    QCOMPARE(after.size(), 4);
+    QCOMPARE(debtPartyName(after.first()), QStringLiteral("(нет в справочнике)"));
+  }
+
+  // On the demo data the pages agree with plain statements over Заявки, and
+  // every row's age columns add up to its debt.
+  void demoDatabaseAgreesWithStatements() {
+    test::TestDatabase data(true);
+    const QString sumsOf =
+        QStringLiteral("SELECT %1 AS Сторона, Валюта_ID, sum(%2) AS Долг FROM Заявки WHERE %3 GROUP BY %1, Валюта_ID");
+    const auto expected = [&](const QString& party, const QList<std::pair<QString, QString>>& parts) {
+      QHash<QString, double> sums;
+      for (const auto& [amount, condition] : parts) {
+        QSqlQuery q(data.db().connection());
+        if (!q.exec(sumsOf.arg(party, amount, condition)))
+          qFatal("%s", qPrintable(q.lastError().text()));
+        while (q.next())
+          sums[q.value(0).toString() + u'/' + q.value(1).toString()] += q.value(2).toDouble();
+      }
+      return sums;
+    };
+    const struct {
+      DebtSide side;
+      QHash<QString, double> sums;
+    } pages[] = {
+        {DebtSide::Clients, expected(QStringLiteral("Клиент_ID"),
+                                     {{QStringLiteral("Сумма"), QStringLiteral("ОплатаКлиента=0 AND Сумма>0.005")},
+                                      {QStringLiteral("Сумма-СуммаКлиента"),
+                                       QStringLiteral("ОплатаКлиента=1 AND Сумма-СуммаКлиента>0.005")}})},
+        {DebtSide::Carriers, expected(QStringLiteral("Исполнитель_ID"),
+                                      {{QStringLiteral("СуммаИсполнителю"),
+                                        QStringLiteral("ОплатаИсполнителю=0 AND СуммаИсполнителю>0.005")}})},
+    };
+    for (const auto& page : pages) {
+      auto groups = DebtRepository(data.db()).groups(page.side, QDateTime::currentDateTime());
+      VH_VERIFY_OK(groups);
+      QVERIFY(groups->size() > 3);
+      QCOMPARE(groups->size(), page.sums.size());
+      double previous = std::numeric_limits<double>::max();
+      for (const DebtGroup& g : *groups) {
+        const QString key = QString::number(g.partyId) + u'/' + QString::number(g.currencyId);
+        QVERIFY2(page.sums.contains(key), qPrintable(key));
+        QVERIFY2(std::fabs(page.sums[key] - g.debt) < 0.005, qPrintable(key));
+        QVERIFY2(std::fabs(ageSum(g.byAge) - g.debt) < 0.005, qPrintable(key));
+        QVERIFY(g.debt <= previous);
+        previous = g.debt;
+      }
+    }
+  }
+
+  // The lines under a page: converted where the rate is known, kept in the
+  // currency with a note where it is being asked for or could not be had.
+  void roubleTotals() {
+    DebtTotal roubles{kRouble, QStringLiteral("Рубль"), 2, 1000.50, {}};
+    DebtTotal dollars{kDollar, QStringLiteral("Доллар США"), 1, 100, {}};
+    DebtTotal euros{kEuro, QStringLiteral("Евро"), 1, 10, {}};
+    const QDate day(2025, 6, 15);
+    const QHash<QString, double> rates{{QStringLiteral("Рубль"), 1.0}, {QStringLiteral("Доллар США"), 78.4512}};
+
+    QCOMPARE(roubleTotalLines({}, rates, {}, day), QStringList{"Задолженности нет."});
+    QCOMPARE(roubleTotalLines({roubles, dollars}, rates, {}, day),
+             QStringList{QStringLiteral("Итого по курсу на 15.06.2025: 8\u00A0845,62 руб.")});
+    QCOMPARE(roubleTotalLines({roubles, dollars, euros}, rates, {QStringLiteral("Евро")}, day),
+             (QStringList{QStringLiteral("Итого по курсу на 15.06.2025: 8\u00A0845,62 руб. + 10,00 Евро"),
+                          QStringLiteral("Курс на 15.06.2025 запрашивается: Евро.")}));
+    QCOMPARE(roubleTotalLines({dollars, euros}, {}, {}, day),
+             (QStringList{QStringLiteral("Итого по курсу на 15.06.2025: 100,00 Доллар США + 10,00 Евро"),
+                          QStringLiteral("Курс на 15.06.2025 получить не удалось: Доллар США, Евро. Эти суммы "
+                                         "оставлены в своей валюте.")}));
+  }
+
+  // The export holds what the page shows: rows, totals and the lines under them.
+  void sheetHoldsThePage() {
+    DebtSheet content;
+    content.side = DebtSide::Carriers;
+    content.day = QDate(2025, 6, 15);
+    DebtGroup g;
+    g.party = QStringLiteral("ООО «Трансавто»");
+    g.currencyId = kRouble;
+    g.currency = QStringLiteral("Рубль");
+    g.orders = 2;
+    g.debt = 1500.5;
+    g.byAge = {500, 1000.5, 0, 0, 0};
+    content.groups = {g, g};
+    content.groups[1].party.clear();
+    content.totals = totalsByCurrency(content.groups);
+    content.notes = {QStringLiteral("Итого по курсу на 15.06.2025: 3 001,00 руб.")};
+    QCOMPARE(debtSheetFileName(DebtSide::Carriers, QDateTime(content.day, QTime(9, 5, 7))),
+             QStringLiteral("Задолженность_исполнителям_2025-06-15_09-05-07.xlsx"));
+
+    const Result<QByteArray> bytes = writeDebtSheet(content);
+    VH_VERIFY_OK(bytes);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("debts.xlsx")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size());
+    file.close();
+    const test::XlsxReader sheet(file.fileName());
+    QCOMPARE(sheet.text("A1"), QStringLiteral("Задолженность перед исполнителями на 15.06.2025"));
+    QStringList heads;
+    for (const char* column : {"A3", "B3", "C3", "D3", "E3", "F3", "G3", "H3", "I3"})
+      heads.append(sheet.text(QLatin1String(column)));
+    QCOMPARE(heads, debtColumnTitles(DebtSide::Carriers));
+    QCOMPARE(sheet.text("A4"), g.party);
+    QCOMPARE(sheet.text("B4"), QStringLiteral("Рубль"));
+    QCOMPARE(sheet.number("C4"), 2.0);
+    QCOMPARE(sheet.number("D4"), 1500.5);
+    QCOMPARE(sheet.cell("D4").numberFormat, QStringLiteral("#,##0.00"));
+    QCOMPARE(sheet.number("F4"), 1000.5);
+    QCOMPARE(sheet.text("A5"), QStringLiteral("(нет в справочнике)"));
+    QCOMPARE(sheet.text("A6"), QStringLiteral("Итого"));
+    QVERIFY(sheet.cell("A6").bold);
+    QCOMPARE(sheet.number("C6"), 4.0);
+    QCOMPARE(sheet.number("D6"), 3001.0);
+    QCOMPARE(sheet.number("E6"), 1000.0);
+    QCOMPARE(sheet.text("A8"), content.notes.first());
+    QCOMPARE(sheet.autoFilter(), QStringLiteral("A3:I5"));
+  }
+};
+
+VH_TEST_MAIN(TestDebts)
+#include "tst_debts.moc"
