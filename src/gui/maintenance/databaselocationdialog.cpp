@@ -35,7 +35,7 @@ DatabaseLocationDialog::DatabaseLocationDialog(AppContext& context, std::functio
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   // Wider at will, never taller.
   setMaximumHeight(sizeHint().height());
-  connect(m_ui->Path, &QLineEdit::textEdited, this, [this] { m_ui->ApplyBtn->setEnabled(true); });
+  connect(m_ui->Path, &QLineEdit::textChanged, this, [this] { m_ui->ApplyBtn->setEnabled(true); });
   connect(m_ui->BrowseBtn, &QPushButton::clicked, this, &DatabaseLocationDialog::browseBtnClick);
   connect(m_ui->DefaultBtn, &QPushButton::clicked, this, &DatabaseLocationDialog::defaultBtnClick);
   connect(m_ui->ApplyBtn, &QPushButton::clicked, this, &DatabaseLocationDialog::applyBtnClick);
@@ -69,7 +69,7 @@ void DatabaseLocationDialog::browseBtnClick() {
   if (chosen.isEmpty())
     return;
   m_ui->Path->setText(QDir::toNativeSeparators(chosen));
-  m_ui->ApplyBtn->setEnabled(true);
+  m_ui->ApplyBtn->setEnabled(true); // also when the text stays the same
 }
 
 void DatabaseLocationDialog::defaultBtnClick() {
