@@ -22,14 +22,19 @@ AboutDialog::AboutDialog(const SupportAddresses& support, QWidget* parent) :
   white.setColor(QPalette::Window, Qt::white);
   setPalette(white);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(1, 1, 1, 18);
-  layout->setSpacing(10);
-
+  // The picture runs to the frame; the lines below keep a margin.
+  auto* card = new QVBoxLayout(this);
+  card->setContentsMargins(1, 1, 1, 18);
+  card->setSpacing(12);
   auto* picture = new QLabel(this);
   picture->setObjectName(QStringLiteral("Image1"));
+  picture->setAlignment(Qt::AlignCenter);
   picture->setPixmap(QIcon(QStringLiteral(":/icons/about.svg")).pixmap(QSize(400, 150)));
-  layout->addWidget(picture);
+  card->addWidget(picture);
+  auto* layout = new QVBoxLayout;
+  layout->setContentsMargins(16, 0, 16, 0);
+  layout->setSpacing(10);
+  card->addLayout(layout);
 
   const auto addLine = [&](const char* name, const QString& text) {
     auto* line = new QLabel(text, this);
@@ -42,7 +47,7 @@ AboutDialog::AboutDialog(const SupportAddresses& support, QWidget* parent) :
   addLine("Label1", versionText())->setStyleSheet(QStringLiteral("color: #5a6b7d;"));
   QLabel* title = addLine("Label2", QStringLiteral("Автоматизация международных грузоперевозок"));
   QFont bigger = title->font();
-  bigger.setPointSizeF(bigger.pointSizeF() * 1.2);
+  bigger.setPointSizeF(bigger.pointSizeF() * 1.1);
   bigger.setBold(true);
   title->setFont(bigger);
   title->setStyleSheet(QStringLiteral("color: #123a63;"));
@@ -61,7 +66,7 @@ AboutDialog::AboutDialog(const SupportAddresses& support, QWidget* parent) :
   supportLine->addWidget(link);
   supportLine->addStretch();
   layout->addLayout(supportLine);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  card->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QString AboutDialog::versionText() {

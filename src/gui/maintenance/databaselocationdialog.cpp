@@ -33,8 +33,10 @@ DatabaseLocationDialog::DatabaseLocationDialog(AppContext& context, std::functio
   m_ui->setupUi(this);
   setObjectName(QStringLiteral("TDataBasePathForm"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  // Wider at will, never taller.
-  setMaximumHeight(sizeHint().height());
+  const BackupFolder backups(m_context.db().path(), m_context.config().backups());
+  m_ui->BackupHint->setText(QStringLiteral("Резервные копии этой базы данных хранятся в папке «%1». Чтобы "
+                                           "восстановить базу данных, выберите файл копии и нажмите «Применить».")
+                                .arg(QDir::toNativeSeparators(backups.path())));
   connect(m_ui->Path, &QLineEdit::textChanged, this, [this] { m_ui->ApplyBtn->setEnabled(true); });
   connect(m_ui->BrowseBtn, &QPushButton::clicked, this, &DatabaseLocationDialog::browseBtnClick);
   connect(m_ui->DefaultBtn, &QPushButton::clicked, this, &DatabaseLocationDialog::defaultBtnClick);
@@ -49,10 +51,6 @@ void DatabaseLocationDialog::showEvent(QShowEvent* event) {
   // config.ini as it is now, resolved as at start-up.
   const AppConfig config(m_context.config().programFolder());
   m_ui->Path->setText(QDir::toNativeSeparators(config.databasePath()));
-  const BackupFolder backups(m_context.db().path(), m_context.config().backups());
-  m_ui->BackupHint->setText(QStringLiteral("Резервные копии этой базы данных хранятся в папке «%1». Чтобы "
-                                           "восстановить базу данных, выберите файл копии и нажмите «Применить».")
-                                .arg(QDir::toNativeSeparators(backups.path())));
   m_ui->ApplyBtn->setEnabled(false);
   m_ui->Path->setFocus();
 }
