@@ -46,6 +46,7 @@ AboutDialog::AboutDialog(const SupportAddresses& support, QWidget* parent) :
   };
   addLine("Label1", versionText())->setStyleSheet(QStringLiteral("color: #5a6b7d;"));
   QLabel* title = addLine("Label2", QStringLiteral("Автоматизация международных грузоперевозок"));
+  title->setWordWrap(false); // one line; the card widens for a large font instead
   QFont bigger = title->font();
   bigger.setPointSizeF(bigger.pointSizeF() * 1.1);
   bigger.setBold(true);
