@@ -122,14 +122,8 @@ void DatabaseLocationDialog::moveTo(const QString& path) {
     msg::failure(this, stored.error());
     return;
   }
-  m_changed = true;
-  const Result<void> recorded =
-      m_context.journal().write(QStringLiteral("Изменение расположения базы данных: %1").arg(path));
-  if (!recorded)
-    msg::failure(this, recorded.error());
-  msg::information(this, QStringLiteral("Программа работает с базой данных «%1».\nВойдите в программу снова.")
-                             .arg(QDir::toNativeSeparators(path)));
-  accept();
+  finishChange(QStringLiteral("Изменение расположения базы данных: %1").arg(path),
+               QStringLiteral("Программа работает с базой данных «%1».").arg(QDir::toNativeSeparators(path)));
 }
 
 void DatabaseLocationDialog::restoreFrom(const QString& backup, const QDateTime& made) {
@@ -152,14 +146,18 @@ void DatabaseLocationDialog::restoreFrom(const QString& backup, const QDateTime&
     msg::failure(this, saved.error());
     return;
   }
+  finishChange(QStringLiteral("Восстановление базы данных из резервной копии: %1").arg(backup),
+               QStringLiteral("База данных восстановлена из резервной копии от %1.\nПрежнее состояние сохранено в "
+                              "файле «%2».")
+                   .arg(when, QDir::toNativeSeparators(*saved)));
+}
+
+void DatabaseLocationDialog::finishChange(const QString& action, const QString& outcome) {
   m_changed = true;
-  const Result<void> recorded =
-      m_context.journal().write(QStringLiteral("Восстановление базы данных из резервной копии: %1").arg(backup));
-  if (!recorded)
+  // Written in the database the program works on from now on.
+  if (const Result<void> recorded = m_context.journal().write(action); !recorded)
     msg::failure(this, recorded.error());
-  msg::information(this, QStringLiteral("База данных восстановлена из резервной копии от %1.\nПрежнее состояние "
-                                        "сохранено в файле «%2».\nВойдите в программу снова.")
-                             .arg(when, QDir::toNativeSeparators(*saved)));
+  msg::information(this, outcome + QStringLiteral("\nВойдите в программу снова."));
   accept();
 }
 

@@ -39,6 +39,8 @@ private:
   void applyBtnClick();
   void moveTo(const QString& path);
   void restoreFrom(const QString& backup, const QDateTime& made);
+  // The switch or restore is done: journal entry, message, and a new login ahead.
+  void finishChange(const QString& action, const QString& outcome);
   // The typed path as a full one; a relative path counts from the program's folder.
   QString chosenPath() const;
 

@@ -54,6 +54,19 @@ void checkpoint(test::TestDatabase& data) {
   QSqlQuery(data.db().connection()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
+// A compaction that failed: the message says why, the file is byte for byte
+// as it was, no copy is left, and the connection works again.
+void verifyRefused(const Result<CompactionOutcome>& compacted, const QStringList& reasons, test::TestDatabase& data,
+                   const QByteArray& before) {
+  QVERIFY(!compacted);
+  for (const QString& reason : reasons)
+    QVERIFY2(compacted.error().text.contains(reason), qPrintable(compacted.error().text));
+  QCOMPARE(fingerprint(data.path()), before);
+  QCOMPARE(strayFiles(data.folder()), QStringList());
+  QVERIFY(data.db().isOpen());
+  QCOMPARE(data.count(QStringLiteral("Пользователи")), 1);
+}
+
 QDateTime at(int day, int hour = 9) {
   return QDateTime(QDate(2026, 12, 1).addDays(day - 1), QTime(hour, 0));
 }
@@ -110,13 +123,7 @@ private Q_SLOTS:
     const Result<CompactionOutcome> compacted = DatabaseMaintenance(data.db(), BackupSettings()).compact(onThread);
     other.closeWriteChannel();
     QVERIFY(other.waitForFinished(20000));
-    QVERIFY(!compacted);
-    QVERIFY2(compacted.error().text.contains(QStringLiteral("занят")), qPrintable(compacted.error().text));
-    QVERIFY(compacted.error().text.contains(QStringLiteral("файл базы данных не изменен")));
-    QCOMPARE(fingerprint(data.path()), before);
-    QCOMPARE(strayFiles(data.folder()), QStringList());
-    QVERIFY(data.db().isOpen());
-    QCOMPARE(data.count(QStringLiteral("Пользователи")), 1);
+    verifyRefused(compacted, {"занят", "файл базы данных не изменен"}, data, before);
   }
 
   // A damaged table cannot be copied: the message names the step and the
@@ -139,14 +146,7 @@ private Q_SLOTS:
     const QByteArray damaged = fingerprint(data.path());
 
     const Result<CompactionOutcome> compacted = DatabaseMaintenance(data.db(), BackupSettings()).compact(onThread);
-    QVERIFY(!compacted);
-    QVERIFY2(compacted.error().text.contains(QStringLiteral("Не удалось записать копию базы данных: ")),
-             qPrintable(compacted.error().text));
-    QVERIFY(compacted.error().text.contains(QStringLiteral("malformed")));
-    QCOMPARE(fingerprint(data.path()), damaged);
-    QCOMPARE(strayFiles(data.folder()), QStringList());
-    QVERIFY(data.db().isOpen());
-    QCOMPARE(data.count(QStringLiteral("Пользователи")), 1);
+    verifyRefused(compacted, {"Не удалось записать копию базы данных: ", "malformed"}, data, damaged);
   }
 
   // The first start of each day writes a backup; later starts that day do
