@@ -1,5 +1,6 @@
 #include "core/app/config.h"
 
+#include "core/documents/documentfile.h"
 #include "core/rates/cbrratesource.h"
 
 #include <QDir>
@@ -38,6 +39,7 @@ AppConfig::AppConfig(const QString& programFolder) : m_programFolder(programFold
     m_databasePath = ini.value(QStringLiteral("Common/DataBasePath")).toString().trimmed();
     readText(ini, "Rates/BaseUrl", m_ratesBaseUrl);
     m_ratesTimeout = readTimeout(ini.value(QStringLiteral("Rates/TimeoutSeconds")));
+    m_documentsFolder = ini.value(QStringLiteral("Documents/Folder")).toString().trimmed();
     readText(ini, "Backups/Folder", m_backups.folder);
     bool ok = false;
     const int keep = ini.value(QStringLiteral("Backups/Keep")).toString().trimmed().toInt(&ok);
@@ -51,6 +53,10 @@ AppConfig::AppConfig(const QString& programFolder) : m_programFolder(programFold
 
 QString AppConfig::iniPath() const {
   return QDir(m_programFolder).filePath(QStringLiteral("config.ini"));
+}
+
+QString AppConfig::documentsFolder() const {
+  return resolveDocumentsFolder(m_documentsFolder, m_programFolder);
 }
 
 QString AppConfig::resolveDatabasePath(const QString& configured, const QString& programFolder) {

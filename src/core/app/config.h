@@ -63,8 +63,12 @@ public:
   // (15 when missing, unreadable or larger).
   std::chrono::seconds ratesTimeout() const { return m_ratesTimeout; }
 
+  // [Documents] Folder: where documents are saved (see resolveDocumentsFolder).
+  QString documentsFolder() const;
+
 private:
   QString m_programFolder;
+  QString m_documentsFolder;
   QString m_databasePath;
   QString m_ratesBaseUrl = kDefaultRatesBaseUrl;
   std::chrono::seconds m_ratesTimeout;

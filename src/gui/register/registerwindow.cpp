@@ -4,6 +4,7 @@
 #include "gui/common/messages.h"
 #include "gui/common/rightsapplier.h"
 #include "gui/directories/directorycommands.h"
+#include "gui/documents/documentcommands.h"
 #include "gui/journal/journalwindow.h"
 #include "gui/maintenance/maintenancecommands.h"
 #include "gui/register/filtercommands.h"
@@ -53,8 +54,9 @@ const char* const kToolbarLayout[] = {"OrderCreateBtn",
                                       "FilterBtn"};
 const char* const kCaptionedOnToolbar[] = {"OrderCreateBtn", "OrderEditBtn",  "PaymentBtn", "DublicateBtn",
                                            "WordReportBtn",  "TotalPriceBtn", "FilterBtn"};
-const char* const kPopupLayout[] = {"OrderEditBtn", "PaymentBtn", "DublicateBtn", "|", "RefreshBtn",
-                                    "FindBtn",      "|",          "PropertiesBtn"};
+const char* const kPopupLayout[] = {"OrderEditBtn",  "PaymentBtn", "DublicateBtn", "|",       "WordReportBtn",
+                                    "TotalPriceBtn", "|",          "RefreshBtn",   "FindBtn", "|",
+                                    "PropertiesBtn"};
 
 QIcon icon(const QString& name) {
   return name.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
@@ -186,8 +188,9 @@ void RegisterWindow::createCommands() {
   find->setToolTip(QStringLiteral("Найти"));
   connect(find, &QAction::triggered, this, &RegisterWindow::findBtnClick);
 
-  // "Отчеты" likewise.
-  menuBar()->addMenu(QStringLiteral("Отчеты"))->setObjectName(QStringLiteral("ReportSubBtn"));
+  QMenu* reportMenu = menuBar()->addMenu(QStringLiteral("Отчеты"));
+  reportMenu->setObjectName(QStringLiteral("ReportSubBtn"));
+  addDocumentCommands(*this, reportMenu);
 
   QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("Справка"));
   helpMenu->setObjectName(QStringLiteral("HelpSubBtn"));
