@@ -4,9 +4,9 @@
 #include "core/db/database.h"
 #include "core/maintenance/databasemaintenance.h"
 #include "gui/app/appcontext.h"
+#include "gui/common/backgroundwork.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/messages.h"
-#include "gui/maintenance/busyrunner.h"
 #include "ui_databaselocationdialog.h"
 
 #include <QDir>
@@ -141,7 +141,7 @@ void DatabaseLocationDialog::restoreFrom(const QString& backup, const QDateTime&
   }
   DatabaseMaintenance maintenance(m_context.db(), m_context.config().backups());
   const Result<QString> saved = maintenance.restore(
-      backup, busyRunner(this, QStringLiteral("Восстановление базы данных из резервной копии...")), Clock::now());
+      backup, backgroundRunner(this, QStringLiteral("Восстановление базы данных из резервной копии...")), Clock::now());
   if (!saved) {
     msg::failure(this, saved.error());
     return;

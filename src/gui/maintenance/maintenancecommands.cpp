@@ -4,10 +4,10 @@
 #include "core/db/database.h"
 #include "core/maintenance/databasemaintenance.h"
 #include "gui/app/appcontext.h"
+#include "gui/common/backgroundwork.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/messages.h"
 #include "gui/maintenance/aboutdialog.h"
-#include "gui/maintenance/busyrunner.h"
 #include "gui/maintenance/dailybackup.h"
 #include "gui/maintenance/databaselocationdialog.h"
 #include "gui/maintenance/linklabel.h"
@@ -101,7 +101,7 @@ void MaintenanceCommands::compactBaseBtnClick() {
   AppContext& context = m_main.context();
   DatabaseMaintenance maintenance(context.db(), context.config().backups());
   const Result<CompactionOutcome> compacted =
-      maintenance.compact(busyRunner(&m_main, QStringLiteral("Сжатие и проверка базы данных...")));
+      maintenance.compact(backgroundRunner(&m_main, QStringLiteral("Сжатие и проверка базы данных...")));
   if (!compacted) {
     msg::failure(&m_main, compacted.error());
     return;
@@ -114,8 +114,8 @@ void MaintenanceCommands::backupBtnClick() {
   m_daily->wait();
   AppContext& context = m_main.context();
   DatabaseMaintenance maintenance(context.db(), context.config().backups());
-  const Result<QString> made =
-      maintenance.backUp(busyRunner(&m_main, QStringLiteral("Создание резервной копии базы данных...")), Clock::now());
+  const Result<QString> made = maintenance.backUp(
+      backgroundRunner(&m_main, QStringLiteral("Создание резервной копии базы данных...")), Clock::now());
   if (!made) {
     msg::failure(&m_main, made.error());
     return;

@@ -4,8 +4,8 @@
 #include "core/maintenance/backupfolder.h"
 #include "gui/app/logindialog.h"
 #include "gui/app/startup.h"
+#include "gui/common/backgroundwork.h"
 #include "gui/maintenance/aboutdialog.h"
-#include "gui/maintenance/busyrunner.h"
 #include "gui/maintenance/dailybackup.h"
 #include "gui/maintenance/maintenancecommands.h"
 #include "gui/register/registerview.h"
@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -86,32 +87,42 @@ private Q_SLOTS:
     QVERIFY(!child<QMenu>(&main, "DataBaseSubBtn")->menuAction()->isVisible());
   }
 
-  // Slow work runs on a thread of its own behind a box that says what is
-  // going on and cannot be closed meanwhile.
-  void busyWorkRunsOffTheGuiThread() {
+  // Slow work runs on a thread of its own behind a note that says what is
+  // going on and cannot be closed; what the user does meanwhile is dropped,
+  // not played back afterwards.
+  void slowWorkRunsOffTheGuiThread() {
     QWidget window;
+    auto* button = new QPushButton(QStringLiteral("Сжать"), &window);
+    int pressed = 0;
+    connect(button, &QPushButton::clicked, [&] { ++pressed; });
     window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     QThread* worker = nullptr;
-    bool boxSeen = false;
-    bool boxStayed = false;
-    runBusy(&window, QStringLiteral("Сжатие и проверка базы данных..."), [&] {
-      worker = QThread::currentThread();
-      QMetaObject::invokeMethod(qApp, [&] {
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        boxSeen =
-            box && box->isVisible() && child<QLabel>(box, "BusyText")->text() == u"Сжатие и проверка базы данных...";
-        if (box) {
-          box->close();
-          QTest::keyClick(box, Qt::Key_Escape);
-          boxStayed = box->isVisible();
-        }
-      });
-      QThread::msleep(300);
+    bool noteSeen = false;
+    bool noteStayed = false;
+    QTimer::singleShot(700, [&] {
+      auto* note = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      noteSeen =
+          note && note->isVisible() && child<QLabel>(note, "BusyText")->text() == u"Сжатие и проверка базы данных...";
+      if (note) {
+        note->close();
+        QTest::keyClick(note, Qt::Key_Escape);
+        noteStayed = note->isVisible();
+      }
+      QTest::mouseClick(button, Qt::LeftButton);
     });
+    runInBackground(&window, QStringLiteral("Сжатие и проверка базы данных..."), [&] {
+      worker = QThread::currentThread();
+      QThread::msleep(1200);
+    });
+    QCoreApplication::processEvents();
     QVERIFY(worker && worker != QThread::currentThread());
-    QVERIFY(boxSeen);
-    QVERIFY(boxStayed);
+    QVERIFY(noteSeen);
+    QVERIFY(noteStayed);
     QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(pressed, 0);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(pressed, 1);
   }
 
   void compactionReportsTheSizes() {
