@@ -37,6 +37,8 @@ DatabaseLocationDialog::DatabaseLocationDialog(AppContext& context, std::functio
   m_ui->BackupHint->setText(QStringLiteral("Резервные копии этой базы данных хранятся в папке «%1». Чтобы "
                                            "восстановить базу данных, выберите файл копии и нажмите «Применить».")
                                 .arg(QDir::toNativeSeparators(backups.path())));
+  // Wider at will; the height stays what the lines need at the narrowest width.
+  setMaximumHeight(sizeHint().height());
   connect(m_ui->Path, &QLineEdit::textChanged, this, [this] { m_ui->ApplyBtn->setEnabled(true); });
   connect(m_ui->BrowseBtn, &QPushButton::clicked, this, &DatabaseLocationDialog::browseBtnClick);
   connect(m_ui->DefaultBtn, &QPushButton::clicked, this, &DatabaseLocationDialog::defaultBtnClick);
