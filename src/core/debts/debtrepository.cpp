@@ -50,13 +50,18 @@ Result<QList<DebtGroup>> DebtRepository::groups(DebtSide side, const QDateTime& 
   return attempt([&] {
     const bool clients = side == DebtSide::Clients;
     const QString party = clients ? QStringLiteral("Клиенты.Организация") : QStringLiteral("Исполнители.Исполнитель");
-    const QString join = clients ? QStringLiteral("LEFT JOIN Клиенты ON Клиенты.ID=d.Сторона_ID\n")
-                                 : QStringLiteral("LEFT JOIN Исполнители ON Исполнители.ID=d.Сторона_ID\n");
-    // A debt of the column "0–30 дн." ended on the day 30 days ago at the
-    // earliest, so at or after that day's midnight; the older columns follow.
+    const QString join = clients ? QStringLiteral("LEFT JOIN Клиенты ON Клиенты.ID=g.Сторона_ID\n")
+                                 : QStringLiteral("LEFT JOIN Исполнители ON Исполнители.ID=g.Сторона_ID\n");
+    // The sums come first, the names are joined to the few groups after.
+    // "+0" keeps SQLite from walking an index of the party, which would read
+    // the orders in random order: one pass over the table is several times
+    // quicker. A debt of the column "0–30 дн." ended on the day 30 days ago at
+    // the earliest, so at or after that day's midnight; the older columns follow.
     Statement q(
         m_db,
-        QStringLiteral("SELECT d.Сторона_ID, %1 AS Сторона, d.Валюта_ID, Валюты.Валюта, count(*) AS Заказов, "
+        QStringLiteral("SELECT g.Сторона_ID, %1 AS Сторона, g.Валюта_ID, Валюты.Валюта, g.Заказов, g.Долг, g.Возраст0, "
+                       "g.Возраст1, g.Возраст2, g.Возраст3, g.Возраст4\n"
+                       "FROM (SELECT d.Сторона_ID+0 AS Сторона_ID, d.Валюта_ID+0 AS Валюта_ID, count(*) AS Заказов, "
                        "sum(d.Долг) AS Долг, "
                        "sum(CASE WHEN d.ОкончаниеЗаказа IS NULL OR d.ОкончаниеЗаказа>:Сейчас THEN d.Долг ELSE 0 END) "
                        "AS Возраст0, "
@@ -67,12 +72,10 @@ Result<QList<DebtGroup>> DebtRepository::groups(DebtSide side, const QDateTime& 
                        "sum(CASE WHEN d.ОкончаниеЗаказа<:Начало60 AND d.ОкончаниеЗаказа>=:Начало90 THEN d.Долг ELSE 0 "
                        "END) AS Возраст3, "
                        "sum(CASE WHEN d.ОкончаниеЗаказа<:Начало90 THEN d.Долг ELSE 0 END) AS Возраст4\n"
-                       "FROM (%2) d\n"
+                       "FROM (%2) d WHERE %4 GROUP BY d.Сторона_ID+0, d.Валюта_ID+0) g\n"
                        "%3"
-                       "LEFT JOIN Валюты ON Валюты.ID=d.Валюта_ID\n"
-                       "WHERE %4\n"
-                       "GROUP BY d.Сторона_ID, %1, d.Валюта_ID, Валюты.Валюта\n"
-                       "ORDER BY sum(d.Долг) DESC, d.Сторона_ID, d.Валюта_ID")
+                       "LEFT JOIN Валюты ON Валюты.ID=g.Валюта_ID\n"
+                       "ORDER BY g.Долг DESC, g.Сторона_ID, g.Валюта_ID")
             .arg(party, owedOrders(side), join, kOwed));
     const QDate today = now.date();
     q.bind(QStringLiteral("Сейчас"), now);
@@ -98,8 +101,10 @@ Result<QList<DebtGroup>> DebtRepository::groups(DebtSide side, const QDateTime& 
 
 Result<QList<DebtOrder>> DebtRepository::orders(DebtSide side, qint64 partyId, qint64 currencyId) {
   return attempt([&] {
+    // Found through the party's index; "+0" keeps SQLite off the currency's,
+    // which most orders share.
     Statement q(m_db, QStringLiteral("SELECT d.ID, d.ОкончаниеЗаказа, d.Маршрут, d.Долг FROM (%1) d\n"
-                                     "WHERE d.Сторона_ID=:Сторона_ID AND d.Валюта_ID=:Валюта_ID AND %2\n"
+                                     "WHERE d.Сторона_ID=:Сторона_ID AND d.Валюта_ID+0=:Валюта_ID AND %2\n"
                                      "ORDER BY d.ОкончаниеЗаказа, d.ID")
                           .arg(owedOrders(side), kOwed));
     q.bind(QStringLiteral("Сторона_ID"), partyId).bind(QStringLiteral("Валюта_ID"), currencyId);

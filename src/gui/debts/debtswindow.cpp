@@ -44,6 +44,7 @@ DebtsWindow::DebtsWindow(AppContext& context, PaymentOpener openPayment, QWidget
   m_pages->setObjectName(QStringLiteral("DebtPages"));
   m_pages->addTab(m_clients, QStringLiteral("Клиенты"));
   m_pages->addTab(m_carriers, QStringLiteral("Исполнители"));
+  connect(m_pages, &QTabWidget::currentChanged, this, &DebtsWindow::loadCurrentPage);
 
   // Orders open on their payment page only for those who may use the payment command.
   const bool canOpen = m_openPayment && m_context.session().rights.commandAllowed(kPaymentRight);
@@ -86,35 +87,45 @@ DebtPage* DebtsWindow::currentPage() const {
 }
 
 void DebtsWindow::refresh() {
+  m_now = Clock::now();
+  m_stale = {m_clients, m_carriers};
+  loadCurrentPage();
+}
+
+// Each page reads the whole order table once; the page not shown waits until
+// it is, so that the window opens in the time of one.
+void DebtsWindow::loadCurrentPage() {
+  DebtPage* page = currentPage();
+  if (!m_stale.contains(page))
+    return;
+  m_stale.remove(page);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const QDateTime now = Clock::now();
-  m_day = now.date();
-  std::optional<Error> failed;
-  for (DebtPage* page : {m_clients, m_carriers}) {
-    if (const Result<void> loaded = page->reload(now); !loaded && !failed)
-      failed = loaded.error();
-  }
+  const Result<void> loaded = page->reload(m_now);
   QApplication::restoreOverrideCursor();
   askRates();
-  if (failed)
-    msg::failure(this, *failed);
+  if (!loaded)
+    msg::failure(this, loaded.error());
 }
 
 void DebtsWindow::askRates() {
   QStringList currencies;
   for (DebtPage* page : {m_clients, m_carriers}) {
+    if (m_stale.contains(page))
+      continue;
     for (const DebtTotal& total : page->totals()) {
       if (!currencies.contains(total.currency))
         currencies.append(total.currency);
     }
   }
-  m_rates->request(currencies, m_day);
+  m_rates->request(currencies, m_now.date());
   showNotes();
 }
 
 void DebtsWindow::showNotes() {
-  for (DebtPage* page : {m_clients, m_carriers})
-    page->setNotes(roubleTotalLines(page->totals(), m_rates->known(), m_rates->pending(), m_day));
+  for (DebtPage* page : {m_clients, m_carriers}) {
+    if (!m_stale.contains(page))
+      page->setNotes(roubleTotalLines(page->totals(), m_rates->known(), m_rates->pending(), m_now.date()));
+  }
 }
 
 void DebtsWindow::openOrder(qint64 orderId) {

@@ -2,7 +2,9 @@
 
 #include "core/debts/debtrepository.h"
 
+#include <QDateTime>
 #include <QDialog>
+#include <QSet>
 
 #include <functional>
 
@@ -24,17 +26,19 @@ public:
   // Opens an order on its payment page and returns once its editor closed.
   using PaymentOpener = std::function<void(qint64 orderId)>;
 
-  // openPayment may be empty: orders then do not open. Reads both pages.
+  // openPayment may be empty: orders then do not open. Reads the first page.
   DebtsWindow(AppContext& context, PaymentOpener openPayment, QWidget* parent = nullptr);
   ~DebtsWindow() override;
 
-  // Reads both pages again, keeping their selected rows.
+  // Reads the debts again as of now, keeping the pages' selected rows: the
+  // page shown at once, the other when it is shown.
   void refresh();
   DebtPage* page(DebtSide side) const;
   DebtPage* currentPage() const;
   DebtRates& rates() const { return *m_rates; }
 
 private:
+  void loadCurrentPage();
   void exportBtnClick();
   void openOrder(qint64 orderId);
   void askRates();
@@ -46,7 +50,8 @@ private:
   DebtPage* m_clients = nullptr;
   DebtPage* m_carriers = nullptr;
   DebtRates* m_rates = nullptr;
-  QDate m_day;
+  QDateTime m_now;               // the moment the debts are counted to
+  QSet<const DebtPage*> m_stale; // pages to read again when next shown
 };
 
 } // namespace vh

@@ -135,7 +135,10 @@ private Q_SLOTS:
     QCOMPARE(
         rowTexts(child<QTableView>(window.get(), "ClientDebtTotals")->model()),
         (QStringList{"Итого|Евро|1|1\u00A0150,00||1\u00A0150,00|||", "Итого|Рубль|2|1\u00A0300,00||1\u00A0300,00|||"}));
+    // The carriers' page is read once it is shown.
     auto* carriers = child<QTableView>(window.get(), "WorkerDebts");
+    QCOMPARE(carriers->model()->rowCount(), 0);
+    tabs->setCurrentIndex(1);
     QCOMPARE(carriers->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Исполнитель"));
     QCOMPARE(rowTexts(carriers->model()), QStringList{"ООО «Трансавто»|Рубль|1|900,00||900,00|||"});
     QCOMPARE(rowTexts(child<QTableView>(window.get(), "WorkerDebtTotals")->model()),
