@@ -35,6 +35,11 @@ AppConfig::AppConfig(const QString& programFolder) : m_programFolder(programFold
       m_ratesBaseUrl = baseUrl;
     m_ratesTimeout = readTimeout(ini.value(QStringLiteral("Rates/TimeoutSeconds")));
     m_documentsFolder = ini.value(QStringLiteral("Documents/Folder")).toString().trimmed();
+    bool ok = false;
+    const int mailSeconds = ini.value(QStringLiteral("Mail/TimeoutSeconds")).toString().trimmed().toInt(&ok);
+    if (ok && mailSeconds > 0)
+      m_mailTimeout = std::chrono::seconds(mailSeconds);
+    m_mailCaFile = ini.value(QStringLiteral("Mail/CaFile")).toString().trimmed();
   }
 }
 
@@ -44,6 +49,12 @@ QString AppConfig::iniPath() const {
 
 QString AppConfig::documentsFolder() const {
   return resolveDocumentsFolder(m_documentsFolder, m_programFolder);
+}
+
+QString AppConfig::mailCaFile() const {
+  if (m_mailCaFile.isEmpty())
+    return {};
+  return QDir(m_programFolder).absoluteFilePath(m_mailCaFile);
 }
 
 QString AppConfig::resolveDatabasePath(const QString& configured, const QString& programFolder) {

@@ -40,12 +40,22 @@ public:
   // [Documents] Folder: where documents are saved (see resolveDocumentsFolder).
   QString documentsFolder() const;
 
+  // [Mail] TimeoutSeconds: how long the mail server may keep silent at any
+  // step before the sending fails (180 when missing or unreadable).
+  std::chrono::seconds mailTimeout() const { return m_mailTimeout; }
+  // [Mail] CaFile: a PEM file of the certificate authorities that vouch for
+  // the mail server, such as an office's own; empty: the system's (relative
+  // to the program's folder).
+  QString mailCaFile() const;
+
 private:
   QString m_programFolder;
   QString m_documentsFolder;
   QString m_databasePath;
   QString m_ratesBaseUrl = kDefaultRatesBaseUrl;
   std::chrono::seconds m_ratesTimeout;
+  std::chrono::seconds m_mailTimeout{180};
+  QString m_mailCaFile;
 };
 
 } // namespace vh
