@@ -2,60 +2,25 @@
 
 #include "core/documents/documentfile.h"
 #include "gui/app/appcontext.h"
+#include "gui/common/backgroundwork.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/messages.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QEventLoop>
-#include <QFutureWatcher>
-#include <QProgressDialog>
-#include <QTimer>
 #include <QUrl>
-#include <QtConcurrent>
 
-#include <memory>
 #include <optional>
 
 namespace vh {
 
-namespace {
-// Quicker work shows only the busy cursor.
-constexpr int kProgressDelayMs = 400;
-} // namespace
-
 Result<QString> runDocumentJob(QWidget* parent, const QString& label, const QString& folder, const QString& fileName,
                                std::function<Result<QByteArray>()> build) {
-  auto outcome = std::make_shared<std::optional<Result<QString>>>();
-  QFutureWatcher<void> watcher;
-  QEventLoop loop;
-  QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-  watcher.setFuture(QtConcurrent::run([outcome, build = std::move(build), folder, fileName] {
+  std::optional<Result<QString>> outcome;
+  runInBackground(parent, label, [&] {
     const Result<QByteArray> document = build();
-    *outcome = document ? saveDocument(folder, fileName, *document) : Result<QString>(document.error());
-  }));
-
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  std::unique_ptr<QProgressDialog> progress;
-  QTimer delay;
-  delay.setSingleShot(true);
-  QObject::connect(&delay, &QTimer::timeout, [&] {
-    progress = std::make_unique<QProgressDialog>(label, QString(), 0, 0, parent);
-    progress->setObjectName(QStringLiteral("DocumentProgress"));
-    progress->setWindowTitle(msg::kAppTitle);
-    progress->setWindowModality(Qt::ApplicationModal);
-    progress->setMinimumDuration(0);
-    progress->show();
+    outcome = document ? saveDocument(folder, fileName, *document) : Result<QString>(document.error());
   });
-  delay.start(kProgressDelayMs);
-  // Clicks and keys wait until the document is done, so nothing is started twice.
-  if (!watcher.isFinished())
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-  watcher.waitForFinished();
-  delay.stop();
-  progress.reset();
-  QApplication::restoreOverrideCursor();
-  return outcome->has_value() ? std::move(**outcome) : Result<QString>(Error{QStringLiteral("Документ не создан.")});
+  return outcome ? std::move(*outcome) : Result<QString>(Error{QStringLiteral("Документ не создан.")});
 }
 
 void deliverDocument(QWidget* parent, AppContext& context, const QString& path, const QString& action) {
