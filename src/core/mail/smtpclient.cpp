@@ -237,50 +237,48 @@ Attempt attempt(const SmtpServer& server, curl_usessl tls, const QString& from, 
   return result;
 }
 
-QString withAnswer(const QString& sentence, const Attempt& attempt) {
-  if (!attempt.conversation.lastReply.isEmpty())
-    return sentence + QStringLiteral("\n\nОтвет сервера: ") + attempt.conversation.lastReply;
-  return sentence + QStringLiteral("\n\nПодробности: ") + attempt.curlError;
-}
-
+// A sentence of ours, then what tells more: the server's own reply when it
+// refused something, libcurl's account of the connection otherwise.
 QString failureText(const SmtpServer& server, const Attempt& attempt) {
-  const QString where = QStringLiteral("%1:%2").arg(server.host).arg(server.port);
   const Conversation& said = attempt.conversation;
+  const QString where = QStringLiteral("%1:%2").arg(server.host).arg(server.port);
+  const QString answer = QStringLiteral("\n\nОтвет сервера: ") + said.lastReply;
+  const QString details = QStringLiteral("\n\nПодробности: ") + attempt.curlError;
+  const bool refused = said.lastReply.startsWith(u'4') || said.lastReply.startsWith(u'5');
+  if (refused && said.lastCommand == "RCPT")
+    return QStringLiteral("Почтовый сервер отклонил адрес получателя %1.").arg(said.lastRecipient) + answer;
+  if (refused && said.lastCommand == "MAIL")
+    return QStringLiteral("Почтовый сервер отклонил адрес отправителя %1.").arg(server.login) + answer;
+  if (refused && said.lastCommand == "DATA")
+    return QStringLiteral("Почтовый сервер не принял письмо.") + answer;
   switch (attempt.code) {
-  case CURLE_COULDNT_RESOLVE_HOST:
-    return withAnswer(QStringLiteral("Почтовый сервер %1 не найден.").arg(server.host), attempt);
+  case CURLE_COULDNT_RESOLVE_HOST: return QStringLiteral("Почтовый сервер %1 не найден.").arg(server.host) + details;
   case CURLE_COULDNT_CONNECT:
-    return withAnswer(QStringLiteral("Не удалось соединиться с почтовым сервером %1.").arg(where), attempt);
+    return QStringLiteral("Не удалось соединиться с почтовым сервером %1.").arg(where) + details;
   case CURLE_OPERATION_TIMEDOUT:
-    return withAnswer(QStringLiteral("Почтовый сервер %1 не ответил за %2 с.").arg(where).arg(server.timeout.count()),
-                      attempt);
+    return QStringLiteral("Почтовый сервер %1 не ответил за %2 с.").arg(where).arg(server.timeout.count()) + details;
   case CURLE_LOGIN_DENIED:
+    // Without an AUTH of ours the server offered no LOGIN; its EHLO reply lists what it does offer.
     if (said.lastCommand != "AUTH")
-      return withAnswer(QStringLiteral("Почтовый сервер не поддерживает вход по логину и паролю (AUTH LOGIN)."),
-                        attempt);
-    return withAnswer(QStringLiteral("Почтовый сервер не принял логин или пароль."), attempt);
+      return QStringLiteral("Почтовый сервер не поддерживает вход по логину и паролю (AUTH LOGIN).") + answer;
+    return QStringLiteral("Почтовый сервер не принял логин или пароль.") + answer;
   case CURLE_PEER_FAILED_VERIFICATION:
-    return withAnswer(
-        QStringLiteral("Сертификат почтового сервера %1 не прошел проверку: соединение не защищено.").arg(where),
-        attempt);
+    return QStringLiteral("Сертификат почтового сервера %1 не прошел проверку: соединение не защищено.").arg(where) +
+           details;
   case CURLE_SSL_CACERT_BADFILE:
-    return withAnswer(QStringLiteral("Не удалось прочитать файл сертификатов %1.").arg(server.caFile), attempt);
+    return QStringLiteral("Не удалось прочитать файл сертификатов %1.").arg(server.caFile) + details;
   case CURLE_SSL_CONNECT_ERROR:
-    return withAnswer(QStringLiteral("Не удалось установить защищенное соединение с почтовым сервером %1.").arg(where),
-                      attempt);
+    return QStringLiteral("Не удалось установить защищенное соединение с почтовым сервером %1.").arg(where) + details;
   case CURLE_USE_SSL_FAILED:
-    return withAnswer(QStringLiteral("Почтовый сервер предложил шифрование (STARTTLS), но не включил его; "
-                                     "пароль не отправлен."),
-                      attempt);
-  default: break;
+    return QStringLiteral("Почтовый сервер предложил шифрование (STARTTLS), но не включил его; пароль не отправлен.") +
+           answer;
+  case CURLE_SEND_ERROR:
+  case CURLE_RECV_ERROR:
+  case CURLE_GOT_NOTHING: return QStringLiteral("Связь с почтовым сервером %1 прервалась.").arg(where) + details;
+  default:
+    return QStringLiteral("Письмо не отправлено: ошибка связи с почтовым сервером %1.").arg(where) +
+           (refused ? answer : details);
   }
-  if (said.lastCommand == "RCPT")
-    return withAnswer(QStringLiteral("Почтовый сервер отклонил адрес получателя %1.").arg(said.lastRecipient), attempt);
-  if (said.lastCommand == "MAIL")
-    return withAnswer(QStringLiteral("Почтовый сервер отклонил адрес отправителя %1.").arg(server.login), attempt);
-  if (said.lastCommand == "DATA")
-    return withAnswer(QStringLiteral("Почтовый сервер не принял письмо."), attempt);
-  return withAnswer(QStringLiteral("Письмо не отправлено: ошибка связи с почтовым сервером %1.").arg(where), attempt);
 }
 
 } // namespace
