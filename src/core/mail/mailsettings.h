@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <variant>
+
 namespace vh {
 
 class Database;
