@@ -6,6 +6,7 @@
 #include "gui/debts/debtordermodel.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSplitter>
@@ -76,7 +77,7 @@ DebtPage::DebtPage(Database& db, DebtSide side, QWidget* parent) : QWidget(paren
   m_ordersCaption = new QLabel(this);
   m_ordersCaption->setObjectName(prefix + QStringLiteral("DebtOrdersCaption"));
   m_ordersCaption->setBuddy(m_orderView);
-  m_openHint = new QLabel(QStringLiteral("Двойной щелчок открывает заказ на странице «Оплата»."), this);
+  m_openHint = new QLabel(QStringLiteral("Двойной щелчок или Enter открывает заказ на странице «Оплата»."), this);
   m_openHint->setEnabled(false);
 
   auto* upper = new QWidget(this);
@@ -115,10 +116,9 @@ DebtPage::DebtPage(Database& db, DebtSide side, QWidget* parent) : QWidget(paren
     if (!m_reloading)
       showOrders();
   });
-  connect(m_orderView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-    if (m_canOpen && index.isValid())
-      emit orderActivated(m_orders->orders().at(index.row()).id);
-  });
+  connect(m_orderView, &QAbstractItemView::doubleClicked, this, &DebtPage::openOrder);
+  // Enter opens the current order as a double click does.
+  m_orderView->installEventFilter(this);
   setTabOrder(m_groupView, m_orderView);
 }
 
@@ -184,6 +184,22 @@ DebtSheet DebtPage::sheet() const {
 void DebtPage::setOrdersOpen(bool open) {
   m_canOpen = open;
   m_openHint->setVisible(open);
+}
+
+void DebtPage::openOrder(const QModelIndex& index) {
+  if (m_canOpen && index.isValid())
+    emit orderActivated(m_orders->orders().at(index.row()).id);
+}
+
+bool DebtPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_orderView && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      openOrder(m_orderView->currentIndex());
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void DebtPage::showOrders() {

@@ -40,14 +40,16 @@ public:
   QTableView* orderView() const { return m_orderView; }
 
 Q_SIGNALS:
-  // An order of the lower table was double-clicked.
+  // An order of the lower table was double-clicked, or Enter pressed on it.
   void orderActivated(qint64 orderId);
 
 protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void showOrders();
+  void openOrder(const QModelIndex& index);
   // The totals under the rows keep the rows' column widths, wide enough for both.
   void fitColumns();
 

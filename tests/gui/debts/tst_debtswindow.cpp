@@ -187,13 +187,22 @@ private Q_SLOTS:
     auto* clients = child<QTableView>(window.get(), "ClientDebts");
     QCOMPARE(clients->model()->index(1, 0).data().toString(), QStringLiteral("ООО «Ромашка»"));
     QCOMPARE(clients->model()->index(1, 3).data().toString(), QStringLiteral("150,00"));
+
+    // Enter opens the current order too.
+    orders->setFocus();
+    orders->setCurrentIndex(orders->model()->index(0, 0));
+    NextModal again([](QDialog* dialog) { dialog->reject(); });
+    QTest::keyClick(orders, Qt::Key_Return);
+    QCOMPARE(again.dialogName(), QStringLiteral("TTransOrderForm"));
   }
 
   void withoutThePaymentRightOrdersDoNotOpen() {
     Debts d({{QStringLiteral("PaymentEditor"), true, false}});
     auto window = d.open();
     NextModal editor([](QDialog* dialog) { dialog->reject(); });
-    doubleClickRow(child<QTableView>(window.get(), "ClientDebtOrders"), 0);
+    auto* orders = child<QTableView>(window.get(), "ClientDebtOrders");
+    doubleClickRow(orders, 0);
+    QTest::keyClick(orders, Qt::Key_Return);
     QTest::qWait(50);
     QVERIFY(editor.dialogName().isEmpty());
   }
