@@ -105,7 +105,8 @@ private Q_SLOTS:
     auto* reports = office.main->findChild<QMenu*>(QStringLiteral("ReportSubBtn"));
     QCOMPARE(actionTexts(reports->actions()),
              (QStringList{QStringLiteral("Заявка"), QStringLiteral("Счет"), QStringLiteral("|"),
-                          QStringLiteral("Сводный отчет по выделенным заказам")}));
+                          QStringLiteral("Сводный отчет по выделенным заказам"), QStringLiteral("|"),
+                          QStringLiteral("Задолженность...")}));
     QCOMPARE(office.command("WordReportBtn")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F2));
     QCOMPARE(office.command("TotalPriceBtn")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
     QCOMPARE(office.command("WordReportBtn")->toolTip(), QStringLiteral("Выгрузить заявку"));
