@@ -1,3 +1,4 @@
+#include "core/common/searchindex.h"
 #include "core/common/textsearch.h"
 #include "support/testmain.h"
 
@@ -46,6 +47,39 @@ private Q_SLOTS:
     QVERIFY(SearchText(u"ром").narrows(SearchText()));
     QVERIFY(!SearchText(u"ро").narrows(SearchText(u"ром")));
     QVERIFY(!SearchText(u"мак").narrows(SearchText(u"ром")));
+  }
+
+  // An index finds what searching every cell finds, in the columns asked for only.
+  void indexFindsRowsByAnyColumn() {
+    const QList<QStringList> table = {
+        {"1", "ООО «Ромашка»", "Москва — Берлин"},
+        {"2", "АО «Вектор»", "Королёв — Минск"},
+        {"3", "ооо «ромашка»", "Берлин — Москва"},
+        {"12", "", "Ёлкино — Казань"},
+    };
+    SearchIndex index(3);
+    index.reserve(int(table.size()));
+    for (const QStringList& row : table)
+      index.appendRow([&](int column) { return row[column]; });
+    QCOMPARE(index.rowCount(), 4);
+
+    const auto found = [&](const char* typed, const QList<int>& columns) {
+      const std::vector<bool> matches = index.matches(SearchText(QString::fromUtf8(typed)), columns);
+      QString rows;
+      for (size_t row = 0; row < matches.size(); ++row) {
+        if (matches[row])
+          rows += table[int(row)][0] + u' ';
+      }
+      return rows.trimmed();
+    };
+    QCOMPARE(found("", {0, 1, 2}), QStringLiteral("1 2 3 12"));
+    QCOMPARE(found("РОМАШ", {0, 1, 2}), QStringLiteral("1 3"));
+    QCOMPARE(found("москва", {0, 1, 2}), QStringLiteral("1 3"));
+    QCOMPARE(found("москва", {0, 1}), QString());
+    QCOMPARE(found("королев", {2}), QStringLiteral("2"));
+    QCOMPARE(found("елк", {2}), QStringLiteral("12"));
+    QCOMPARE(found("1", {0}), QStringLiteral("1 12"));
+    QCOMPARE(found("1", {}), QString());
   }
 };
 
