@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <stop_token>
 
 namespace vh {
 
@@ -16,14 +17,17 @@ struct DailyRate final {
 };
 
 // Where official exchange rates come from. The order editor asks it only
-// when the rate for a payment date is not stored yet.
+// when the rate for a payment date is not stored yet, from a thread of its
+// own: a source serves several threads at once.
 class RateSource {
 public:
   virtual ~RateSource() = default;
   // The rate of the currency with this letter code ("USD") on this date, or
   // nothing when it cannot be had (no network, no such currency, a broken
-  // answer). Blocks for at most the source's timeout.
-  virtual std::optional<DailyRate> fetch(const QString& code, const QDate& date) = 0;
+  // answer). Blocks for at most the source's timeout, and gives up soon after
+  // a stop is requested.
+  virtual std::optional<DailyRate> fetch(const QString& code, const QDate& date, std::stop_token stop) = 0;
+  std::optional<DailyRate> fetch(const QString& code, const QDate& date) { return fetch(code, date, {}); }
 };
 
 } // namespace vh
