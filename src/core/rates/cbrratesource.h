@@ -24,7 +24,7 @@ public:
   static constexpr std::chrono::milliseconds kMaxTimeout = std::chrono::seconds(15);
 
   // The timeout bounds the whole request, connection included; it is capped at
-  // kMaxTimeout because the window waits for the answer.
+  // kMaxTimeout so that a rate still due is not waited for longer than a user would.
   explicit CbrRateSource(QString baseUrl, std::chrono::milliseconds timeout = kMaxTimeout);
 
   using RateSource::fetch;
