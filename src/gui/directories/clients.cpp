@@ -4,6 +4,7 @@
 #include "gui/directories/directories.h"
 #include "gui/directories/editoropening.h"
 #include "gui/directories/namedlistactions.h"
+#include "gui/documents/documentcommands.h"
 
 namespace vh {
 
@@ -21,6 +22,9 @@ DirectoryDescription clientsDirectory() {
   useConfirmedDelete(d, {QStringLiteral("Вы действительно хотите удалить Клиента?"),
                          QStringLiteral("Подтверждение удаления"),
                          [](const QString& name) { return QStringLiteral("Удаление Клиента ") + name; }});
+  d.extras.append({{QStringLiteral("ExportBtn"), QStringLiteral("Экспорт в Word")},
+                   [](DirectoryWindow& window, const QString&) { exportClientList(window); },
+                   false});
   return d;
 }
 
