@@ -30,8 +30,9 @@ PositionalStatement toPositional(const QString& sql);
 QString likeContains(const QString& text);
 
 // One statement on the program's connection: prepare, bind by name, run, read
-// columns by name. Every failure throws Failure with the engine's text, to be
-// caught by attempt() at the repository's edge.
+// columns by name. Every failure throws Failure, our message for its kind with
+// the engine's text as the detail, to be caught by attempt() at the
+// repository's edge.
 //
 // A read holds the engine's snapshot only while its rows are walked: the
 // result is finished when next() runs out of rows, when first() has read its
