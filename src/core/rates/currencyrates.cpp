@@ -1,14 +1,9 @@
 #include "core/rates/currencyrates.h"
 
 #include "core/db/statement.h"
-
-#include <cmath>
+#include "core/rates/ratesource.h"
 
 namespace vh {
-
-bool isUsableRate(double rate) {
-  return std::isfinite(rate) && rate > 0;
-}
 
 Result<StoredRate> CurrencyRates::stored(const QString& currency, const QDate& paymentDate) {
   return attempt([&] {

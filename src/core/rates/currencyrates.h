@@ -39,7 +39,4 @@ private:
   Database& m_db;
 };
 
-// A rate that can price an order: finite and above zero.
-bool isUsableRate(double rate);
-
 } // namespace vh

@@ -2,18 +2,12 @@
 
 #include <QXmlStreamReader>
 
-#include <cmath>
-
 namespace vh {
 
 namespace {
 
-// A rate of zero would price an order at nothing, an infinite one would turn
-// every amount into infinity.
 std::optional<double> usableRate(double value) {
-  if (!std::isfinite(value) || value <= 0)
-    return std::nullopt;
-  return value;
+  return isUsableRate(value) ? std::optional<double>(value) : std::nullopt;
 }
 
 // "78,4512": digits with a decimal comma (a point is taken too). Signs,

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+#include <cmath>
 #include <optional>
 #include <stop_token>
 
@@ -15,6 +16,12 @@ struct DailyRate final {
   double unitRate = 0; // roubles for one unit
   QString name;        // the currency's name in the document ("Доллар США")
 };
+
+// A rate that can price an order: finite and above zero. A rate of zero would
+// price it at nothing, an infinite one turn every amount into infinity.
+inline bool isUsableRate(double rate) {
+  return std::isfinite(rate) && rate > 0;
+}
 
 // Where official exchange rates come from. The order editor asks it only
 // when the rate for a payment date is not stored yet, from a thread of its
