@@ -31,6 +31,13 @@ void readText(const QSettings& ini, const char* key, QString& value) {
     value = configured;
 }
 
+// A whole number above zero, or the default.
+int readPositive(const QSettings& ini, const char* key, int fallback) {
+  bool ok = false;
+  const int configured = ini.value(QLatin1String(key)).toString().trimmed().toInt(&ok);
+  return ok && configured > 0 ? configured : fallback;
+}
+
 } // namespace
 
 AppConfig::AppConfig(const QString& programFolder) : m_programFolder(programFolder), m_ratesTimeout(kMaxRatesTimeout) {
@@ -41,13 +48,12 @@ AppConfig::AppConfig(const QString& programFolder) : m_programFolder(programFold
     m_ratesTimeout = readTimeout(ini.value(QStringLiteral("Rates/TimeoutSeconds")));
     m_documentsFolder = ini.value(QStringLiteral("Documents/Folder")).toString().trimmed();
     readText(ini, "Backups/Folder", m_backups.folder);
-    bool ok = false;
-    const int keep = ini.value(QStringLiteral("Backups/Keep")).toString().trimmed().toInt(&ok);
-    if (ok && keep > 0)
-      m_backups.keep = keep;
+    m_backups.keep = readPositive(ini, "Backups/Keep", m_backups.keep);
     readText(ini, "Support/Email", m_support.email);
     readText(ini, "Support/Site", m_support.site);
     readText(ini, "Support/ProductPage", m_support.productPage);
+    m_mailTimeout = std::chrono::seconds(readPositive(ini, "Mail/TimeoutSeconds", int(m_mailTimeout.count())));
+    readText(ini, "Mail/CaFile", m_mailCaFile);
   }
 }
 
@@ -57,6 +63,12 @@ QString AppConfig::iniPath() const {
 
 QString AppConfig::documentsFolder() const {
   return resolveDocumentsFolder(m_documentsFolder, m_programFolder);
+}
+
+QString AppConfig::mailCaFile() const {
+  if (m_mailCaFile.isEmpty())
+    return {};
+  return QDir(m_programFolder).absoluteFilePath(m_mailCaFile);
 }
 
 QString AppConfig::resolveDatabasePath(const QString& configured, const QString& programFolder) {

@@ -27,8 +27,8 @@ struct SupportAddresses final {
 };
 
 // config.ini next to the program: where the database and its backups are,
-// where the exchange rates come from, the maker's addresses. A missing file or
-// key is not an error.
+// where the exchange rates come from, the maker's addresses, how the mail
+// server is waited for and trusted. A missing file or key is not an error.
 class AppConfig final {
 public:
   static const QString kDefaultDatabaseFileName; // "Verholm.db"
@@ -66,6 +66,14 @@ public:
   // [Documents] Folder: where documents are saved (see resolveDocumentsFolder).
   QString documentsFolder() const;
 
+  // [Mail] TimeoutSeconds: how long the mail server may keep silent at any
+  // step before the sending fails (180 when missing or unreadable).
+  std::chrono::seconds mailTimeout() const { return m_mailTimeout; }
+  // [Mail] CaFile: a PEM file of the certificate authorities that vouch for
+  // the mail server, such as an office's own; empty: the system's (relative
+  // to the program's folder).
+  QString mailCaFile() const;
+
 private:
   QString m_programFolder;
   QString m_documentsFolder;
@@ -74,6 +82,8 @@ private:
   std::chrono::seconds m_ratesTimeout;
   BackupSettings m_backups;
   SupportAddresses m_support;
+  std::chrono::seconds m_mailTimeout{180};
+  QString m_mailCaFile;
 };
 
 } // namespace vh
