@@ -231,7 +231,7 @@ private Q_SLOTS:
     const auto inserted = env.repository.insert(order, env.data.adminId(), env.journal);
     QVERIFY(!inserted);
     if (failure == u"trigger")
-      QVERIFY(inserted.error().text.contains(QStringLiteral("диск заполнен")));
+      QVERIFY(inserted.error().detail.contains(QStringLiteral("диск заполнен")));
     if (failure == u"directory")
       QVERIFY(inserted.error().text.contains(QString::fromUtf8(test::OrderFixture::kDriver)));
     QCOMPARE(env.data.count("Заявки"), 0);
