@@ -10,6 +10,7 @@
 #include "support/documentreader.h"
 #include "support/fakes.h"
 #include "support/orderfixture.h"
+#include "support/scriptedrates.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
 #include "support/windowdriver.h"
@@ -205,6 +206,38 @@ private Q_SLOTS:
     QTest::keyClick(orders, Qt::Key_Return);
     QTest::qWait(50);
     QVERIFY(editor.dialogName().isEmpty());
+  }
+
+  // Roubles count at once; the euros wait for their rate, asked in the
+  // background and kept for the next time.
+  void totalsInRoublesAtTodaysRates() {
+    Debts d;
+    auto rates = std::make_shared<ScriptedRates>();
+    rates->answer = DailyRate{1005, 10, 100.5, QStringLiteral("Евро")};
+    d.session.context().setRateSource(rates);
+    auto window = d.open();
+    auto* total = child<QLabel>(window.get(), "ClientDebtsTotal");
+    QCOMPARE(total->text(), QStringLiteral("Итого по курсу на 20.03.2026: 1\u00A0300,00 руб. + 1\u00A0150,00 Евро\n"
+                                           "Курс на 20.03.2026 запрашивается: Евро."));
+    const QString converted = QStringLiteral("Итого по курсу на 20.03.2026: 116\u00A0875,00 руб.");
+    QTRY_COMPARE(total->text(), converted);
+    QCOMPARE(rates->asked, (QList<std::pair<QString, QDate>>{{QStringLiteral("EUR"), kNow.date()}}));
+    QCOMPARE(d.session.data().scalar("SELECT Курс FROM Валюты WHERE Код='EUR'").toDouble(), 100.5);
+
+    // The rate kept for today serves the next opening without asking.
+    window.reset();
+    auto again = d.open();
+    QCOMPARE(child<QLabel>(again.get(), "ClientDebtsTotal")->text(), converted);
+    QCOMPARE(rates->asked.size(), 1);
+  }
+
+  void aRateThatCannotBeHadIsNamed() {
+    Debts d;
+    d.session.context().setRateSource(std::make_shared<ScriptedRates>());
+    auto window = d.open();
+    QTRY_COMPARE(child<QLabel>(window.get(), "ClientDebtsTotal")->text(),
+                 QStringLiteral("Итого по курсу на 20.03.2026: 1\u00A0300,00 руб. + 1\u00A0150,00 Евро\n"
+                                "Курс на 20.03.2026 получить не удалось: Евро. Эти суммы оставлены в своей валюте."));
   }
 
   void exportWritesThePageAndOpensIt() {
