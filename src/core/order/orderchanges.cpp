@@ -1,16 +1,12 @@
 #include "core/order/orderchanges.h"
 
+#include "core/common/numbers.h"
+
 #include <QLocale>
 
 namespace vh {
 
 namespace {
-
-QLocale russian() {
-  QLocale locale(QLocale::Russian, QLocale::Russia);
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale;
-}
 
 QString yesNo(bool value) {
   return value ? QStringLiteral("Да") : QStringLiteral("Нет");
@@ -133,7 +129,7 @@ QString journalDate(const QDate& value) {
 }
 
 QString journalNumber(double value) {
-  return russian().toString(value, 'g', 15);
+  return formatGeneral(value, QLocale(QLocale::Russian, QLocale::Russia));
 }
 
 } // namespace vh
