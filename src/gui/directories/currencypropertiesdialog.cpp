@@ -90,7 +90,6 @@ DirectoryDescription currenciesDirectory() {
   texts.renameJournal = [](const QString&, const QString& newName) {
     return QStringLiteral("Переименование валюты ") + newName;
   };
-  texts.maxLength = 255;
   useInputBox(d, texts);
   // A new currency needs its code and language file before it can get a rate or an invoice.
   d.onCreate = [texts](DirectoryWindow& window) {

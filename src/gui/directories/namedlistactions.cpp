@@ -10,7 +10,7 @@ namespace vh {
 namespace {
 
 QString cut(const QString& name, int maxLength) {
-  return maxLength > 0 ? name.left(maxLength) : name;
+  return name.left(maxLength);
 }
 
 // True when the name is free; shows the duplicate message otherwise.
@@ -30,7 +30,8 @@ bool nameIsFree(DirectoryWindow& window, const QString& name, const QString& dup
 } // namespace
 
 QString createByInputBox(DirectoryWindow& window, const InputBoxTexts& texts) {
-  const auto typed = InputBox::instance().getText(&window, texts.createCaption, texts.createPrompt, QString());
+  const auto typed =
+      InputBox::instance().getText(&window, texts.createCaption, texts.createPrompt, QString(), texts.maxLength);
   // Used exactly as typed: a name of blanks is a name.
   if (!typed || typed->isEmpty())
     return {};
@@ -50,7 +51,8 @@ QString createByInputBox(DirectoryWindow& window, const InputBoxTexts& texts) {
 }
 
 void renameByInputBox(DirectoryWindow& window, const QString& name, const InputBoxTexts& texts) {
-  const auto typed = InputBox::instance().getText(&window, texts.renameCaption, texts.renamePrompt, name);
+  const auto typed =
+      InputBox::instance().getText(&window, texts.renameCaption, texts.renamePrompt, name, texts.maxLength);
   if (!typed || typed->isEmpty() || *typed == name)
     return;
   const QString newName = cut(*typed, texts.maxLength);

@@ -20,8 +20,9 @@ struct InputBoxTexts final {
   QString renamePrompt = QStringLiteral("Новое наименование:");
   QString renameDuplicate;
   RenameJournal renameJournal;
-  // Longer names are cut to this many characters before they are checked and stored; 0 for no limit.
-  int maxLength = 0;
+  // The input box takes at most this many characters (the width of the
+  // name column); a longer answer is cut before it is checked and stored.
+  int maxLength = 255;
 };
 
 // Asks a name, refuses one that exists already (letter case ignored), stores

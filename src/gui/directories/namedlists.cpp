@@ -39,7 +39,6 @@ DirectoryDescription orderSourcesDirectory() {
   d.editButton.caption = QStringLiteral("Переименовать");
   InputBoxTexts texts;
   texts.createCaption = QStringLiteral("Новый источник");
-  texts.maxLength = 255;
   texts.createDuplicate = texts.renameDuplicate = QStringLiteral("Источник с данным наименованием уже существует!");
   texts.createJournal = [](const QString& name) { return with("Создание Источника Заказов ", name); };
   texts.renameJournal = [](const QString& oldName, const QString& newName) {
@@ -63,7 +62,6 @@ DirectoryDescription advertsDirectory() {
   d.editButton.caption = QStringLiteral("Переименовать");
   InputBoxTexts texts;
   texts.createCaption = QStringLiteral("Новая реклама");
-  texts.maxLength = 255;
   texts.createDuplicate = QStringLiteral("Вид рекламы с данным наименованием уже существует!");
   texts.renameDuplicate = QStringLiteral("Вариант рекламы с данным наименованием уже существует!");
   texts.createJournal = [](const QString& name) { return with("Добавление новой рекламы ", name); };
