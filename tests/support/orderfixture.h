@@ -33,6 +33,7 @@ struct OrderFixture final {
   static constexpr const char* kDispatcher = "Орлов Дмитрий";
 
   qint64 clientId = 0;
+  qint64 contactPersonId = 0;
   qint64 otherClientId = 0;
   qint64 carrierId = 0;
   qint64 otherCarrierId = 0;
@@ -43,6 +44,13 @@ struct OrderFixture final {
   qint64 customsKind = 0;   // "Таможенное оформление": default 150 in roubles
   qint64 insuranceKind = 0; // "Страхование": default 50 in roubles
   qint64 tariffId = 0;      // default freight rate 1000 in roubles
+  qint64 vehicleTypeId = 0;
+  qint64 regularSourceId = 0;    // "Постоянный клиент"
+  qint64 adSourceId = 0;         // "Реклама"
+  qint64 dispatcherSourceId = 0; // "Диспетчер"
+  qint64 adChannelId = 0;
+  qint64 dispatcherId = 0;
+  qint64 roubleId = 0;
 };
 
 } // namespace vh::test

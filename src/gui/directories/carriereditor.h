@@ -33,6 +33,8 @@ public:
   QString carrierName() const;
   // The carrier's name as last stored; empty while nothing is stored.
   QString storedName() const { return m_storedName; }
+  // The carrier's row once stored or loaded; 0 before.
+  qint64 storedId() const { return m_id; }
   bool createdWhileAdding() const { return mode() == Mode::Create && m_id != 0; }
 
 protected:
