@@ -8,7 +8,9 @@
 namespace vh {
 
 NamedTable ClientRepository::table() {
-  return {QStringLiteral("Клиенты"), QStringLiteral("Организация"), {}, {}};
+  NamedTable t = namedTable(QStringLiteral("Клиенты"), QStringLiteral("Организация"));
+  t.removeAction = [](const QString& name) { return QStringLiteral("Удаление Клиента ") + name; };
+  return t;
 }
 
 Result<QStringList> ClientRepository::groupNames() {
@@ -32,17 +34,16 @@ Result<bool> ClientRepository::nameTaken(const QString& organization, qint64 exc
   return attempt([&] { return nameInUse(m_db, scopeOf(table()), organization, exceptId); });
 }
 
-Result<qint64> ClientRepository::insertName(const QString& organization, JournalWriter& journal,
-                                            const QString& action) {
-  return journalled(m_db, journal, action, [&] {
+Result<qint64> ClientRepository::insertName(const QString& organization, JournalWriter& journal) {
+  return journalled(m_db, journal, QStringLiteral("Создание Клиента ") + organization, [&] {
     Statement q(m_db, QStringLiteral("INSERT INTO Клиенты (Организация) VALUES (:Организация)"));
     q.bind(QStringLiteral("Организация"), organization);
     return q.insert();
   });
 }
 
-Result<void> ClientRepository::update(const ClientRecord& client, JournalWriter& journal, const QString& action) {
-  return journalled(m_db, journal, action, [&] {
+Result<void> ClientRepository::update(const ClientRecord& client, JournalWriter& journal) {
+  return journalled(m_db, journal, QStringLiteral("Редактирование Клиента ") + client.organization, [&] {
     const auto groupId = idByName(m_db, QStringLiteral("Группы"), QStringLiteral("Наименование"), client.group);
     if (!groupId)
       fail(QStringLiteral("Группа «%1» больше не существует.").arg(client.group));

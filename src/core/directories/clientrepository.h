@@ -33,10 +33,11 @@ public:
   Result<std::optional<ClientRecord>> find(const QString& organization);
   // Whether a client other than exceptId has the name, letter case ignored.
   Result<bool> nameTaken(const QString& organization, qint64 exceptId = 0);
-  // Stores a client with its name only: its first contact person needs an owner.
-  Result<qint64> insertName(const QString& organization, JournalWriter& journal, const QString& action);
+  // Stores a client with its name only: its first contact person needs an
+  // owner. Both write their journal entry with the change.
+  Result<qint64> insertName(const QString& organization, JournalWriter& journal);
   // Writes name, group (by its name) and details of an existing client.
-  Result<void> update(const ClientRecord& client, JournalWriter& journal, const QString& action);
+  Result<void> update(const ClientRecord& client, JournalWriter& journal);
 
 private:
   Database& m_db;

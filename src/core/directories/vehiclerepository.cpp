@@ -59,7 +59,8 @@ Result<bool> VehicleRepository::taken(const QString& make, const QString& number
   });
 }
 
-Result<qint64> VehicleRepository::insert(const VehicleRecord& vehicle, JournalWriter& journal, const QString& action) {
+Result<qint64> VehicleRepository::insert(const VehicleRecord& vehicle, const QString& carrier, JournalWriter& journal) {
+  const QString action = QStringLiteral("Создание транспорта %1 исполнителю %2").arg(vehicle.make, carrier);
   return journalled(m_db, journal, action, [&] {
     Statement q(m_db, QStringLiteral("INSERT INTO Авто (Исполнитель_ID, Марка, Номер, ТипТС_ID, Описание) "
                                      "VALUES (:Исполнитель_ID, :Марка, :Номер, :ТипТС_ID, :Описание)"));
@@ -69,7 +70,11 @@ Result<qint64> VehicleRepository::insert(const VehicleRecord& vehicle, JournalWr
   });
 }
 
-Result<void> VehicleRepository::update(const VehicleRecord& vehicle, JournalWriter& journal, const QString& action) {
+Result<void> VehicleRepository::update(const VehicleRecord& vehicle, const QString& carrier, JournalWriter& journal,
+                                       bool createdWhileAdding) {
+  const QString action = createdWhileAdding
+                             ? QString()
+                             : QStringLiteral("Редактирование транспорта %1 исполнителя %2").arg(vehicle.make, carrier);
   return journalled(m_db, journal, action, [&] {
     Statement q(m_db, QStringLiteral("UPDATE Авто SET Марка=:Марка, Номер=:Номер, ТипТС_ID=:ТипТС_ID, "
                                      "Описание=:Описание WHERE ID=:ID"));
@@ -79,8 +84,9 @@ Result<void> VehicleRepository::update(const VehicleRecord& vehicle, JournalWrit
   });
 }
 
-Result<void> VehicleRepository::remove(qint64 id, JournalWriter& journal, const QString& action) {
-  return removeRow(m_db, QStringLiteral("Авто"), id, journal, action);
+Result<void> VehicleRepository::remove(const ListEntry& vehicle, const QString& carrier, JournalWriter& journal) {
+  return removeRow(m_db, QStringLiteral("Авто"), vehicle.id, journal,
+                   QStringLiteral("Удаление транспорта %1 у исполнителя %2").arg(vehicle.text, carrier));
 }
 
 } // namespace vh

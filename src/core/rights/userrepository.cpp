@@ -18,7 +18,7 @@ qint64 statusIdOf(Database& db, const QString& status) {
 } // namespace
 
 NamedTable UserRepository::table() {
-  return {QStringLiteral("Пользователи"), QStringLiteral("ФИО"), {}, {}};
+  return namedTable(QStringLiteral("Пользователи"), QStringLiteral("ФИО"));
 }
 
 Result<QList<ListEntry>> UserRepository::journalUsers() {
@@ -53,9 +53,8 @@ Result<bool> UserRepository::loginTaken(const QString& login, qint64 exceptId) {
   return attempt([&] { return nameInUse(m_db, {table().table, QStringLiteral("Логин"), {}, {}}, login, exceptId); });
 }
 
-Result<qint64> UserRepository::insert(const UserRecord& user, const QString& password, JournalWriter& journal,
-                                      const QString& action) {
-  return journalled(m_db, journal, action, [&] {
+Result<qint64> UserRepository::insert(const UserRecord& user, const QString& password, JournalWriter& journal) {
+  return journalled(m_db, journal, QStringLiteral("Создание пользователя ") + user.fullName, [&] {
     Statement q(m_db, QStringLiteral("INSERT INTO Пользователи (ФИО, Логин, Пароль, Status_ID, Цвет) "
                                      "VALUES (:ФИО, :Логин, :Пароль, :Status_ID, :Цвет)"));
     q.bind(QStringLiteral("ФИО"), user.fullName)
@@ -67,9 +66,8 @@ Result<qint64> UserRepository::insert(const UserRecord& user, const QString& pas
   });
 }
 
-Result<void> UserRepository::update(const UserRecord& user, const QString& password, JournalWriter& journal,
-                                    const QString& action) {
-  return journalled(m_db, journal, action, [&] {
+Result<void> UserRepository::update(const UserRecord& user, const QString& password, JournalWriter& journal) {
+  return journalled(m_db, journal, QStringLiteral("Редактирование пользователя ") + user.fullName, [&] {
     const bool newPassword = !password.isEmpty();
     Statement q(m_db,
                 QStringLiteral("UPDATE Пользователи SET ФИО=:ФИО, Status_ID=:Status_ID, Цвет=:Цвет%1 WHERE ID=:ID")
@@ -84,8 +82,8 @@ Result<void> UserRepository::update(const UserRecord& user, const QString& passw
   });
 }
 
-Result<void> UserRepository::remove(qint64 id, JournalWriter& journal, const QString& action) {
-  return removeRow(m_db, table().table, id, journal, action);
+Result<void> UserRepository::remove(const ListEntry& user, JournalWriter& journal) {
+  return removeRow(m_db, table().table, user.id, journal, QStringLiteral("Удаление пользователя ") + user.text);
 }
 
 } // namespace vh

@@ -8,6 +8,7 @@
 #include "gui/directories/contactpersoneditor.h"
 #include "gui/directories/dependentlist.h"
 #include "gui/directories/directories.h"
+#include "gui/directories/editoropening.h"
 
 #include "ui_clienteditor.h"
 
@@ -21,10 +22,19 @@ ClientEditor::ClientEditor(AppContext& context, QWidget* parent) :
     EntryEditor(context, parent), m_ui(std::make_unique<Ui::ClientEditor>()) {
   m_ui->setupUi(this);
   setObjectName(QStringLiteral("TClientEditForm"));
+  const auto persons = [this] { return PersonRepository(m_context.db(), PersonTable::contactPersons()); };
   m_persons = new DependentList(m_ui->ClientNames, m_ui->AddBtn, m_ui->EditBtn, m_ui->DelBtn, false);
-  m_persons->onAdd = [this] { addPerson(); };
-  m_persons->onEdit = [this](const ListEntry& person) { editPerson(person); };
-  m_persons->onRemove = [this](const ListEntry& person) { deletePerson(person); };
+  m_persons->entries = [this, persons] { return persons().names(m_id); };
+  useDependentEditor(*m_persons,
+                     {{QStringLiteral("Новый заказчик"), QStringLiteral("Создать"),
+                       QStringLiteral("Редактирование заказчика"), QStringLiteral("Сохранить")},
+                      QStringLiteral("Внимание! Удаление заказчика отразится на существующих заказах от данного "
+                                     "клиента!\nВы действительно хотите удалить заказчика?"),
+                      [this] { return m_id != 0 || storeBeforeFirstPerson(); },
+                      [this, persons](const ListEntry& person) {
+                        return persons().remove({m_id, organization()}, person, m_context.journal());
+                      }},
+                     [this] { return std::make_unique<ContactPersonEditor>(m_context, m_id, organization(), this); });
   connect(m_ui->GroupManagerBtn, &QPushButton::clicked, this, &ClientEditor::groupManagerBtnClick);
   reloadGroups();
   finishSetup(m_ui->ClientOrganization);
@@ -45,7 +55,7 @@ bool ClientEditor::load(const QString& organization) {
   m_ui->ClientOrganization->setText((*client)->organization);
   selectComboText(m_ui->ClientGroup, (*client)->group);
   m_ui->ClientContacts->setPlainText((*client)->contacts);
-  reloadPersons(0);
+  m_persons->reload();
   return true;
 }
 
@@ -53,12 +63,6 @@ void ClientEditor::reloadGroups() {
   const auto groups = ClientRepository(m_context.db()).groupNames();
   if (succeeded(groups))
     setComboItems(m_ui->ClientGroup, *groups, true);
-}
-
-void ClientEditor::reloadPersons(qint64 selectId) {
-  const auto names = PersonRepository(m_context.db(), PersonTable::contactPersons()).names(m_id);
-  if (succeeded(names))
-    m_persons->setEntries(*names, selectId);
 }
 
 void ClientEditor::groupManagerBtnClick() {
@@ -81,42 +85,12 @@ bool ClientEditor::storeBeforeFirstPerson() {
     msg::information(this, kDuplicate);
     return false;
   }
-  const auto id = clients.insertName(name, m_context.journal(), QStringLiteral("Создание Клиента ") + name);
+  const auto id = clients.insertName(name, m_context.journal());
   if (!succeeded(id))
     return false;
   m_id = *id;
   m_storedName = name;
   return true;
-}
-
-void ClientEditor::addPerson() {
-  if (m_id == 0 && !storeBeforeFirstPerson())
-    return;
-  ContactPersonEditor editor(m_context, m_id, organization(), this);
-  editor.prepare(Mode::Create, QStringLiteral("Новый заказчик"), QStringLiteral("Создать"));
-  editor.exec();
-  reloadPersons(editor.storedId());
-}
-
-void ClientEditor::editPerson(const ListEntry& person) {
-  ContactPersonEditor editor(m_context, m_id, organization(), this);
-  editor.prepare(Mode::Edit, QStringLiteral("Редактирование заказчика"), QStringLiteral("Сохранить"));
-  if (editor.load(person.id))
-    editor.exec();
-  reloadPersons(person.id);
-}
-
-void ClientEditor::deletePerson(const ListEntry& person) {
-  if (!msg::confirm(this,
-                    QStringLiteral("Внимание! Удаление заказчика отразится на существующих заказах от данного "
-                                   "клиента!\nВы действительно хотите удалить заказчика?"),
-                    QStringLiteral("Подтверждение удаления")))
-    return;
-  const auto removed = PersonRepository(m_context.db(), PersonTable::contactPersons())
-                           .remove(person.id, m_context.journal(),
-                                   QStringLiteral("Удаление заказчика %1 (%2)").arg(person.text, organization()));
-  if (succeeded(removed))
-    reloadPersons(0);
 }
 
 bool ClientEditor::save() {
@@ -135,8 +109,7 @@ bool ClientEditor::save() {
     msg::information(this, kDuplicate);
     return false;
   }
-  if (!succeeded(
-          clients.update(client, m_context.journal(), QStringLiteral("Редактирование Клиента ") + client.organization)))
+  if (!succeeded(clients.update(client, m_context.journal())))
     return false;
   m_storedName = client.organization;
   return true;

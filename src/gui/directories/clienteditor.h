@@ -40,10 +40,6 @@ protected:
 
 private:
   bool storeBeforeFirstPerson();
-  void addPerson();
-  void editPerson(const ListEntry& person);
-  void deletePerson(const ListEntry& person);
-  void reloadPersons(qint64 selectId);
   void reloadGroups();
   void groupManagerBtnClick();
 

@@ -39,9 +39,7 @@ QString createByInputBox(DirectoryWindow& window, const InputBoxTexts& texts) {
   if (!nameIsFree(window, name, texts.createDuplicate))
     return {};
   AppContext& context = window.context();
-  const auto inserted =
-      NamedListRepository(context.db(), window.description().table)
-          .insert(name, context.journal(), texts.createJournal ? texts.createJournal(name) : QString());
+  const auto inserted = NamedListRepository(context.db(), window.description().table).insert(name, context.journal());
   if (!inserted) {
     msg::failure(&window, inserted.error());
     return {};
@@ -59,9 +57,8 @@ void renameByInputBox(DirectoryWindow& window, const QString& name, const InputB
   if (!nameIsFree(window, newName, texts.renameDuplicate))
     return;
   AppContext& context = window.context();
-  const QString action = texts.renameJournal ? texts.renameJournal(name, newName) : QString();
   const auto renamed =
-      NamedListRepository(context.db(), window.description().table).rename(name, newName, context.journal(), action);
+      NamedListRepository(context.db(), window.description().table).rename(name, newName, context.journal());
   if (!renamed) {
     msg::failure(&window, renamed.error());
     return;
@@ -73,8 +70,7 @@ void deleteConfirmed(DirectoryWindow& window, const QString& name, const DeleteT
   if (!msg::confirm(&window, texts.question, texts.caption))
     return;
   AppContext& context = window.context();
-  const auto removed = NamedListRepository(context.db(), window.description().table)
-                           .remove(name, context.journal(), texts.journal ? texts.journal(name) : QString());
+  const auto removed = NamedListRepository(context.db(), window.description().table).remove(name, context.journal());
   if (!removed) {
     msg::failure(&window, removed.error());
     return;

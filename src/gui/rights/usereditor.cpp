@@ -101,13 +101,11 @@ bool UserEditor::save() {
 
   const QString password = m_ui->ParoleEdit->text();
   if (m_id == 0) {
-    const auto id =
-        users.insert(user, password, m_context.journal(), QStringLiteral("Создание пользователя ") + user.fullName);
+    const auto id = users.insert(user, password, m_context.journal());
     if (!succeeded(id))
       return false;
     m_id = *id;
-  } else if (!succeeded(users.update(user, password, m_context.journal(),
-                                     QStringLiteral("Редактирование пользователя ") + user.fullName))) {
+  } else if (!succeeded(users.update(user, password, m_context.journal()))) {
     return false;
   }
   m_storedName = user.fullName;
