@@ -41,7 +41,6 @@ int main(int argc, char** argv) {
     options.demo = true;
     options.demoData.orders = orders;
     options.demoData.userPassword.clear();
-    options.demoData.journal = false;
     if (const auto created = vh::createDatabaseFile(path, options); !created) {
       out << "cannot create the database: " << created.error().text << Qt::endl;
       return 1;

@@ -171,20 +171,38 @@ QByteArray readNewFile(const AttachmentEntry& entry) {
 // writing its ID would cut the order off its client or carrier, so the save
 // is refused, naming the entry as the user saw it.
 void OrderRepository::checkLinks(const OrderInput& order) {
+  // One statement asks for every row at once: a save stays one round of
+  // reads however many lists the order has.
+  QStringList probes;
+  QList<const Link*> asked;
+  QVariantMap values;
   for (const Link& link : kLinks) {
     const qint64 id = order.*link.id;
     if (id == 0)
       continue;
-    QString sql = QStringLiteral("SELECT ID FROM %1 WHERE ID=:id").arg(QString::fromUtf8(link.table));
-    QVariantMap values{{QStringLiteral("id"), id}};
+    const QString n = QString::number(asked.size());
+    QString probe = QStringLiteral("EXISTS(SELECT 1 FROM %1 WHERE ID=:id%2").arg(QString::fromUtf8(link.table), n);
+    values.insert(QStringLiteral("id") + n, id);
     if (link.owner) {
-      sql += QStringLiteral(" AND %1=:owner").arg(QString::fromUtf8(link.ownerColumn));
-      values.insert(QStringLiteral("owner"), order.*link.owner);
+      probe += QStringLiteral(" AND %1=:owner%2").arg(QString::fromUtf8(link.ownerColumn), n);
+      values.insert(QStringLiteral("owner") + n, order.*link.owner);
     }
-    if (!readValue(m_db, sql, values))
-      fail(QStringLiteral("«%1» (%2) нет в справочнике: возможно, запись удалили в другом окне. "
-                          "Выберите значение заново.")
-               .arg(order.shown.*link.shown, QString::fromUtf8(link.caption)));
+    probes.append(probe + u')');
+    asked.append(&link);
+  }
+  if (asked.isEmpty())
+    return;
+  Statement q(m_db, QStringLiteral("SELECT ") + probes.join(QStringLiteral(", ")));
+  for (auto it = values.cbegin(); it != values.cend(); ++it)
+    q.bind(it.key(), it.value());
+  q.first();
+  for (int n = 0; n < asked.size(); ++n) {
+    if (q.value(n).toBool())
+      continue;
+    const Link& link = *asked.at(n);
+    fail(QStringLiteral("«%1» (%2) нет в справочнике: возможно, запись удалили в другом окне. "
+                        "Выберите значение заново.")
+             .arg(order.shown.*link.shown, QString::fromUtf8(link.caption)));
   }
 }
 
