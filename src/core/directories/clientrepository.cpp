@@ -13,20 +13,18 @@ NamedTable ClientRepository::table() {
   return t;
 }
 
-Result<QStringList> ClientRepository::groupNames() {
-  return attempt([&] { return readTexts(m_db, QStringLiteral("SELECT Наименование FROM Группы")); });
-}
-
 Result<std::optional<ClientRecord>> ClientRepository::find(const QString& organization) {
   return attempt([&]() -> std::optional<ClientRecord> {
-    Statement q(m_db, QStringLiteral("SELECT Клиенты.ID, Организация, Контакты, Группы.Наименование AS Группа "
+    Statement q(m_db, QStringLiteral("SELECT Клиенты.ID, Организация, Контакты, Группы.ID AS Группа_ID, "
+                                     "Группы.Наименование AS Группа "
                                      "FROM Клиенты LEFT JOIN Группы ON Группы.ID=Клиенты.Группа_ID "
                                      "WHERE Организация=:Организация ORDER BY Клиенты.ID"));
     q.bind(QStringLiteral("Организация"), organization);
     if (!q.first())
       return std::nullopt;
     return ClientRecord{q.integer(QStringLiteral("ID")), q.text(QStringLiteral("Организация")),
-                        q.text(QStringLiteral("Группа")), q.text(QStringLiteral("Контакты"))};
+                        q.integer(QStringLiteral("Группа_ID")), q.text(QStringLiteral("Группа")),
+                        q.text(QStringLiteral("Контакты"))};
   });
 }
 
@@ -44,13 +42,12 @@ Result<qint64> ClientRepository::insertName(const QString& organization, Journal
 
 Result<void> ClientRepository::update(const ClientRecord& client, JournalWriter& journal) {
   return journalled(m_db, journal, QStringLiteral("Редактирование Клиента ") + client.organization, [&] {
-    const auto groupId = idByName(m_db, QStringLiteral("Группы"), QStringLiteral("Наименование"), client.group);
-    if (!groupId)
-      fail(QStringLiteral("Группа «%1» больше не существует.").arg(client.group));
+    requireRow(m_db, QStringLiteral("Группы"), client.groupId,
+               QStringLiteral("Группа «%1» больше не существует.").arg(client.group));
     Statement q(m_db, QStringLiteral("UPDATE Клиенты SET Организация=:Организация, Группа_ID=:Группа_ID, "
                                      "Контакты=:Контакты WHERE ID=:ID"));
     q.bind(QStringLiteral("Организация"), client.organization)
-        .bind(QStringLiteral("Группа_ID"), *groupId)
+        .bind(QStringLiteral("Группа_ID"), client.groupId)
         .bind(QStringLiteral("Контакты"), client.contacts)
         .bind(QStringLiteral("ID"), client.id);
     q.exec();

@@ -61,6 +61,20 @@ Result<QStringList> NamedListRepository::names() {
   });
 }
 
+Result<QList<ListEntry>> NamedListRepository::entries() {
+  return attempt([&] {
+    Statement q(m_db,
+                QStringLiteral("SELECT ID, %1 FROM %2%3")
+                    .arg(m_table.column, m_table.table,
+                         m_table.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_table.condition));
+    q.exec();
+    QList<ListEntry> entries;
+    while (q.next())
+      entries.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return entries;
+  });
+}
+
 Result<bool> NamedListRepository::exists(const QString& name) {
   return attempt([&] { return nameInUse(m_db, scopeOf(m_table), name); });
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/common/result.h"
+#include "core/directories/listentry.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +52,8 @@ public:
   NamedListRepository(Database& db, NamedTable table) : m_db(db), m_table(std::move(table)) {}
 
   Result<QStringList> names();
+  // The listed rows with their names, for a choice list that carries rows.
+  Result<QList<ListEntry>> entries();
   // Whether an entry has this name, letter case ignored (as the users read names).
   Result<bool> exists(const QString& name);
   Result<qint64> insert(const QString& name, JournalWriter& journal);

@@ -9,19 +9,14 @@ namespace vh {
 
 namespace {
 void bindFields(Database& db, Statement& q, const VehicleRecord& vehicle) {
-  const auto typeId = idByName(db, QStringLiteral("ТС"), QStringLiteral("Наименование"), vehicle.type);
-  if (!typeId)
-    fail(QStringLiteral("Тип транспорта «%1» больше не существует.").arg(vehicle.type));
+  requireRow(db, QStringLiteral("ТС"), vehicle.typeId,
+             QStringLiteral("Тип транспорта «%1» больше не существует.").arg(vehicle.type));
   q.bind(QStringLiteral("Марка"), vehicle.make)
       .bind(QStringLiteral("Номер"), vehicle.number)
-      .bind(QStringLiteral("ТипТС_ID"), *typeId)
+      .bind(QStringLiteral("ТипТС_ID"), vehicle.typeId)
       .bind(QStringLiteral("Описание"), vehicle.description);
 }
 } // namespace
-
-Result<QStringList> VehicleRepository::typeNames() {
-  return attempt([&] { return readTexts(m_db, QStringLiteral("SELECT Наименование FROM ТС")); });
-}
 
 Result<QList<ListEntry>> VehicleRepository::labels(qint64 carrierId) {
   return attempt([&] {
@@ -39,14 +34,16 @@ Result<QList<ListEntry>> VehicleRepository::labels(qint64 carrierId) {
 
 Result<std::optional<VehicleRecord>> VehicleRepository::find(qint64 id) {
   return attempt([&]() -> std::optional<VehicleRecord> {
-    Statement q(m_db, QStringLiteral("SELECT Авто.ID, Исполнитель_ID, Марка, Номер, Описание, ТС.Наименование AS Тип "
+    Statement q(m_db, QStringLiteral("SELECT Авто.ID, Исполнитель_ID, Марка, Номер, Описание, ТС.ID AS ТипТС_ID, "
+                                     "ТС.Наименование AS Тип "
                                      "FROM Авто LEFT JOIN ТС ON ТС.ID=Авто.ТипТС_ID WHERE Авто.ID=:ID"));
     q.bind(QStringLiteral("ID"), id);
     if (!q.first())
       return std::nullopt;
-    return VehicleRecord{q.integer(QStringLiteral("ID")), q.integer(QStringLiteral("Исполнитель_ID")),
-                         q.text(QStringLiteral("Марка")), q.text(QStringLiteral("Номер")),
-                         q.text(QStringLiteral("Тип")),   q.text(QStringLiteral("Описание"))};
+    return VehicleRecord{q.integer(QStringLiteral("ID")),       q.integer(QStringLiteral("Исполнитель_ID")),
+                         q.text(QStringLiteral("Марка")),       q.text(QStringLiteral("Номер")),
+                         q.integer(QStringLiteral("ТипТС_ID")), q.text(QStringLiteral("Тип")),
+                         q.text(QStringLiteral("Описание"))};
   });
 }
 

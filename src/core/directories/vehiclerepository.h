@@ -19,7 +19,8 @@ struct VehicleRecord final {
   qint64 carrierId = 0;
   QString make;
   QString number;
-  QString type; // the vehicle type's name; empty when the type was deleted
+  qint64 typeId = 0;
+  QString type; // the vehicle type's name as shown; empty when the type was deleted
   QString description;
 };
 
@@ -28,7 +29,6 @@ class VehicleRepository final {
 public:
   explicit VehicleRepository(Database& db) : m_db(db) {}
 
-  Result<QStringList> typeNames();
   // A carrier's vehicles, each listed by its label "{make} • {number}".
   Result<QList<ListEntry>> labels(qint64 carrierId);
   Result<std::optional<VehicleRecord>> find(qint64 id);

@@ -16,10 +16,6 @@ NamedTable StatusRepository::table() {
   return t;
 }
 
-Result<QStringList> StatusRepository::names() {
-  return NamedListRepository(m_db, table()).names();
-}
-
 Result<std::optional<qint64>> StatusRepository::idOf(const QString& name) {
   return attempt([&] { return idByName(m_db, table().table, table().column, name); });
 }

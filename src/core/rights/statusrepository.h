@@ -25,7 +25,6 @@ public:
   // Names are cut to this length before they are checked and stored.
   static constexpr int kNameLength = 50;
 
-  Result<QStringList> names();
   Result<std::optional<qint64>> idOf(const QString& name);
   // The status's rows in the order they were written.
   Result<QList<PermissionRow>> rights(qint64 statusId);

@@ -9,11 +9,10 @@
 namespace vh {
 
 namespace {
-qint64 statusIdOf(Database& db, const QString& status) {
-  const auto id = idByName(db, QStringLiteral("Статусы"), QStringLiteral("Название"), status);
-  if (!id)
-    fail(QStringLiteral("Статус «%1» больше не существует.").arg(status));
-  return *id;
+qint64 statusIdOf(Database& db, const UserRecord& user) {
+  requireRow(db, QStringLiteral("Статусы"), user.statusId,
+             QStringLiteral("Статус «%1» больше не существует.").arg(user.status));
+  return user.statusId;
 }
 } // namespace
 
@@ -34,13 +33,15 @@ Result<QList<ListEntry>> UserRepository::journalUsers() {
 
 Result<std::optional<UserRecord>> UserRepository::find(const QString& fullName) {
   return attempt([&]() -> std::optional<UserRecord> {
-    Statement q(m_db, QStringLiteral("SELECT Пользователи.ID, ФИО, Логин, Цвет, Статусы.Название AS Статус "
+    Statement q(m_db, QStringLiteral("SELECT Пользователи.ID, ФИО, Логин, Цвет, Статусы.ID AS Status_ID, "
+                                     "Статусы.Название AS Статус "
                                      "FROM Пользователи LEFT JOIN Статусы ON Статусы.ID=Пользователи.Status_ID "
                                      "WHERE ФИО=:ФИО ORDER BY Пользователи.ID"));
     q.bind(QStringLiteral("ФИО"), fullName);
     if (!q.first())
       return std::nullopt;
-    return UserRecord{q.integer(QStringLiteral("ID")), q.text(QStringLiteral("ФИО")), q.text(QStringLiteral("Логин")),
+    return UserRecord{q.integer(QStringLiteral("ID")),  q.text(QStringLiteral("ФИО")),
+                      q.text(QStringLiteral("Логин")),  q.integer(QStringLiteral("Status_ID")),
                       q.text(QStringLiteral("Статус")), q.text(QStringLiteral("Цвет"))};
   });
 }
@@ -60,7 +61,7 @@ Result<qint64> UserRepository::insert(const UserRecord& user, const QString& pas
     q.bind(QStringLiteral("ФИО"), user.fullName)
         .bind(QStringLiteral("Логин"), user.login)
         .bind(QStringLiteral("Пароль"), hashPassword(password))
-        .bind(QStringLiteral("Status_ID"), statusIdOf(m_db, user.status))
+        .bind(QStringLiteral("Status_ID"), statusIdOf(m_db, user))
         .bind(QStringLiteral("Цвет"), user.color);
     return q.insert();
   });
@@ -73,7 +74,7 @@ Result<void> UserRepository::update(const UserRecord& user, const QString& passw
                 QStringLiteral("UPDATE Пользователи SET ФИО=:ФИО, Status_ID=:Status_ID, Цвет=:Цвет%1 WHERE ID=:ID")
                     .arg(newPassword ? QStringLiteral(", Пароль=:Пароль") : QString()));
     q.bind(QStringLiteral("ФИО"), user.fullName)
-        .bind(QStringLiteral("Status_ID"), statusIdOf(m_db, user.status))
+        .bind(QStringLiteral("Status_ID"), statusIdOf(m_db, user))
         .bind(QStringLiteral("Цвет"), user.color)
         .bind(QStringLiteral("ID"), user.id);
     if (newPassword)

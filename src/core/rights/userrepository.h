@@ -19,7 +19,8 @@ struct UserRecord final {
   qint64 id = 0;
   QString fullName;
   QString login;
-  QString status; // the status's name; empty when the status was deleted
+  qint64 statusId = 0;
+  QString status; // the status's name as shown; empty when the status was deleted
   QString color;  // colour text, empty for white
 };
 
@@ -41,7 +42,7 @@ public:
   // letter case ignored (logging in ignores it too).
   Result<bool> fullNameTaken(const QString& fullName, qint64 exceptId = 0);
   Result<bool> loginTaken(const QString& login, qint64 exceptId = 0);
-  // Each writes its journal entry with the change. The status is given by its name.
+  // Each writes its journal entry with the change; a status deleted meanwhile refuses the save.
   Result<qint64> insert(const UserRecord& user, const QString& password, JournalWriter& journal);
   // The login stays as it was; an empty password keeps the stored one.
   Result<void> update(const UserRecord& user, const QString& password, JournalWriter& journal);

@@ -53,16 +53,17 @@ bool ClientEditor::load(const QString& organization) {
   m_id = (*client)->id;
   m_storedName = (*client)->organization;
   m_ui->ClientOrganization->setText((*client)->organization);
-  selectComboText(m_ui->ClientGroup, (*client)->group);
+  // No group is chosen when the client's group was deleted.
+  selectComboId(m_ui->ClientGroup, (*client)->groupId);
   m_ui->ClientContacts->setPlainText((*client)->contacts);
   m_persons->reload();
   return true;
 }
 
 void ClientEditor::reloadGroups() {
-  const auto groups = ClientRepository(m_context.db()).groupNames();
+  const auto groups = NamedListRepository(m_context.db(), clientGroupsTable()).entries();
   if (succeeded(groups))
-    setComboItems(m_ui->ClientGroup, *groups, true);
+    setComboEntries(m_ui->ClientGroup, *groups, true);
 }
 
 void ClientEditor::groupManagerBtnClick() {
@@ -98,8 +99,8 @@ bool ClientEditor::save() {
                      QStringLiteral("Все поля должны быть заполнены.")))
     return false;
   // A client is stored before its first contact person, so it exists here.
-  const ClientRecord client{m_id, organization(), selectedComboText(m_ui->ClientGroup),
-                            m_ui->ClientContacts->toPlainText()};
+  const ClientRecord client{m_id, organization(), selectedComboId(m_ui->ClientGroup),
+                            selectedComboText(m_ui->ClientGroup), m_ui->ClientContacts->toPlainText()};
   ClientRepository clients(m_context.db());
   // Orders and look-ups find a client by its name: two clients must never share one.
   const auto taken = clients.nameTaken(client.organization, m_id);

@@ -1,6 +1,7 @@
 #include "gui/directories/vehicleeditor.h"
 
 #include "core/directories/personrepository.h"
+#include "core/directories/vehicletyperepository.h"
 #include "gui/app/appcontext.h"
 #include "gui/common/comboutil.h"
 #include "gui/common/messages.h"
@@ -30,9 +31,9 @@ VehicleEditor::VehicleEditor(AppContext& context, qint64 carrierId, const QStrin
                         return drivers().remove({m_id, m_ui->AutoName->text()}, driver, m_context.journal());
                       }},
                      [this] { return std::make_unique<DriverEditor>(m_context, m_id, this); });
-  const auto types = VehicleRepository(m_context.db()).typeNames();
+  const auto types = NamedListRepository(m_context.db(), vehicleTypesTable()).entries();
   if (succeeded(types))
-    setComboItems(m_ui->AutoType, *types, true);
+    setComboEntries(m_ui->AutoType, *types, true);
   finishSetup(m_ui->AutoName);
 }
 
@@ -47,6 +48,7 @@ VehicleRecord VehicleEditor::record() const {
           m_carrierId,
           m_ui->AutoName->text(),
           m_ui->AutoNumber->text(),
+          selectedComboId(m_ui->AutoType),
           selectedComboText(m_ui->AutoType),
           m_ui->AutoMemo->toPlainText()};
 }
@@ -59,7 +61,7 @@ bool VehicleEditor::load(qint64 vehicleId) {
   m_ui->AutoName->setText((*vehicle)->make);
   m_ui->AutoNumber->setText((*vehicle)->number);
   // No type is chosen when the vehicle's type was deleted.
-  selectComboText(m_ui->AutoType, (*vehicle)->type);
+  selectComboId(m_ui->AutoType, (*vehicle)->typeId);
   m_ui->AutoMemo->setPlainText((*vehicle)->description);
   m_drivers->reload();
   return true;

@@ -38,16 +38,16 @@ bool UserEditor::load(const QString& fullName) {
   m_ui->ParoleEdit->clear();
   m_ui->ParoleEdit->setPlaceholderText(QStringLiteral("не изменять"));
   m_ui->ParoleMark->setVisible(false);
-  selectComboText(m_ui->Status, (*user)->status);
+  selectComboId(m_ui->Status, (*user)->statusId);
   m_color = parseColorText((*user)->color).value_or(OrderColor{});
   showColor();
   return true;
 }
 
 void UserEditor::reloadStatuses() {
-  const auto names = StatusRepository(m_context.db()).names();
-  if (succeeded(names))
-    setComboItems(m_ui->Status, *names, true);
+  const auto statuses = NamedListRepository(m_context.db(), StatusRepository::table()).entries();
+  if (succeeded(statuses))
+    setComboEntries(m_ui->Status, *statuses, true);
 }
 
 void UserEditor::statusManagerBtnClick() {
@@ -80,7 +80,11 @@ bool UserEditor::save() {
   if (!requireFilled(required, QStringLiteral("Все поля должны быть заполнены.")))
     return false;
 
-  const UserRecord user{m_id, m_ui->UsernameEdit->text(), m_ui->LoginEdit->text(), selectedComboText(m_ui->Status),
+  const UserRecord user{m_id,
+                        m_ui->UsernameEdit->text(),
+                        m_ui->LoginEdit->text(),
+                        selectedComboId(m_ui->Status),
+                        selectedComboText(m_ui->Status),
                         formatColorText(m_color)};
   UserRepository users(m_context.db());
   // The users window finds, edits and deletes a user by his full name: it must stay unique.
