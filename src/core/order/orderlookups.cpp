@@ -163,17 +163,10 @@ Result<double> OrderLookups::tariffDefault(qint64 tariffId, qint64 currencyId) {
 
 Result<QHash<qint64, double>> OrderLookups::expenseDefaults(qint64 currencyId) {
   return attempt([&] {
-    Statement q(m_db, QStringLiteral("SELECT Расход_ID, ПоУмолчанию FROM УмолчанияРасходов "
-                                     "WHERE Валюта_ID=:owner AND ПоУмолчанию>0 ORDER BY ID"));
-    q.bind(kOwner, currencyId);
-    q.exec();
-    QHash<qint64, double> out;
-    while (q.next()) {
-      const qint64 kind = q.integer(QStringLiteral("Расход_ID"));
-      if (!out.contains(kind))
-        out.insert(kind, q.number(QStringLiteral("ПоУмолчанию")));
-    }
-    return out;
+    return readAmountsByKind(m_db,
+                             QStringLiteral("SELECT Расход_ID, ПоУмолчанию FROM УмолчанияРасходов "
+                                            "WHERE Валюта_ID=:owner AND ПоУмолчанию>0 ORDER BY ID"),
+                             {{kOwner, currencyId}});
   });
 }
 

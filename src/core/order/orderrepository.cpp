@@ -342,17 +342,9 @@ Result<std::optional<StoredOrder>> OrderRepository::load(qint64 orderId) {
 
 Result<QHash<qint64, double>> OrderRepository::expenses(qint64 orderId) {
   return attempt([&] {
-    Statement q(m_db, QStringLiteral("SELECT Расход_ID, Расходные FROM Расходные WHERE Заявка_ID=:Заявка_ID "
-                                     "ORDER BY ID"));
-    q.bind(kOrderId, orderId);
-    q.exec();
-    QHash<qint64, double> out;
-    while (q.next()) {
-      const qint64 kind = q.integer(QStringLiteral("Расход_ID"));
-      if (!out.contains(kind))
-        out.insert(kind, q.number(QStringLiteral("Расходные")));
-    }
-    return out;
+    return readAmountsByKind(
+        m_db, QStringLiteral("SELECT Расход_ID, Расходные FROM Расходные WHERE Заявка_ID=:Заявка_ID ORDER BY ID"),
+        {{kOrderId, orderId}});
   });
 }
 
