@@ -1,28 +1,14 @@
 // Measures the register with many orders: generating them, the one statement
 // that loads them, and filling the grid's model.
 //   bench_register [orders=100000] [database path]
-#include "core/app/databasesetup.h"
-#include "core/db/database.h"
+#include "benchdata.h"
 #include "core/register/registerrepository.h"
 #include "gui/register/registermodel.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTextStream>
 
-#include <sys/resource.h>
-
-namespace {
-
-long peakMemoryMb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
-}
-
-} // namespace
+using vh::bench::peakMemoryMb;
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -32,29 +18,13 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("bench.db"));
 
-  QElapsedTimer timer;
-  timer.start();
   // A database given on the command line is reused when it exists.
-  if (!QFileInfo::exists(path)) {
-    vh::CreateDatabaseOptions options;
-    options.adminPassword = QStringLiteral("admin");
-    options.demo = true;
-    options.demoData.orders = orders;
-    options.demoData.userPassword.clear();
-    if (const auto created = vh::createDatabaseFile(path, options); !created) {
-      out << "cannot create the database: " << created.error().text << Qt::endl;
-      return 1;
-    }
-    out << "generate " << orders << " orders: " << timer.elapsed() << " ms" << Qt::endl;
-  }
-
-  auto db = vh::Database::openSqlite(path);
-  if (!db) {
-    out << db.error().text << Qt::endl;
+  auto db = vh::bench::openGenerated(path, orders, out);
+  if (!db)
     return 1;
-  }
+  QElapsedTimer timer;
   const long before = peakMemoryMb();
-  vh::RegisterRepository repository(**db);
+  vh::RegisterRepository repository(*db);
   for (int run = 1; run <= 3; ++run) {
     timer.restart();
     auto rows = repository.load();

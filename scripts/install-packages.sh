@@ -12,7 +12,8 @@ packages=(
 )
 if [ "${1:-}" = "--tests" ]; then
   # The tests run headless; xauth and xvfb serve the GUI checks that need a real X server.
-  packages+=(xvfb xauth python3 ca-certificates clang-format)
+  # aiosmtpd and openssl serve the mail tests: an SMTP server with a throwaway certificate.
+  packages+=(xvfb xauth python3 ca-certificates clang-format python3-aiosmtpd openssl)
 fi
 
 missing=()

@@ -23,8 +23,8 @@ OrderFixture::OrderFixture(TestDatabase& data) {
                              {{"c", carrierId}});
   driverId = data.exec("INSERT INTO Водители (Авто_ID, Водитель, Телефон) VALUES (:v, :n, '+7 921 000-00-01')",
                        {{"v", vehicleId}, {"n", s(kDriver)}});
-  data.exec("INSERT INTO Водители (Авто_ID, Водитель, Телефон) VALUES (:v, :n, '+7 921 000-00-02')",
-            {{"v", otherVehicleId}, {"n", s(kOtherDriver)}});
+  otherDriverId = data.exec("INSERT INTO Водители (Авто_ID, Водитель, Телефон) VALUES (:v, :n, '+7 921 000-00-02')",
+                            {{"v", otherVehicleId}, {"n", s(kOtherDriver)}});
   managerId = data.exec("INSERT INTO Менеджеры (Исполнитель_ID, Менеджер, Телефон) VALUES (:c, :n, '+7 812 000-00-03')",
                         {{"c", carrierId}, {"n", s(kManager)}});
   otherCarrierId = data.exec("INSERT INTO Исполнители (Исполнитель, Телефон, Факс) VALUES (:n, '222-22-22', '')",

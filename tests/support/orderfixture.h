@@ -40,6 +40,7 @@ struct OrderFixture final {
   qint64 vehicleId = 0;
   qint64 otherVehicleId = 0;
   qint64 driverId = 0;
+  qint64 otherDriverId = 0; // the other vehicle's
   qint64 managerId = 0;
   qint64 customsKind = 0;   // "Таможенное оформление": default 150 in roubles
   qint64 insuranceKind = 0; // "Страхование": default 50 in roubles

@@ -1,5 +1,6 @@
 #include "core/app/config.h"
 
+#include "core/documents/documentfile.h"
 #include "core/rates/cbrratesource.h"
 
 #include <QDir>
@@ -23,21 +24,51 @@ std::chrono::seconds readTimeout(const QVariant& configured) {
   return std::min(std::chrono::seconds(seconds), kMaxRatesTimeout);
 }
 
+// An empty or missing value keeps the default.
+void readText(const QSettings& ini, const char* key, QString& value) {
+  const QString configured = ini.value(QLatin1String(key)).toString().trimmed();
+  if (!configured.isEmpty())
+    value = configured;
+}
+
+// A whole number above zero, or the default.
+int readPositive(const QSettings& ini, const char* key, int fallback) {
+  bool ok = false;
+  const int configured = ini.value(QLatin1String(key)).toString().trimmed().toInt(&ok);
+  return ok && configured > 0 ? configured : fallback;
+}
+
 } // namespace
 
 AppConfig::AppConfig(const QString& programFolder) : m_programFolder(programFolder), m_ratesTimeout(kMaxRatesTimeout) {
   if (QFileInfo::exists(iniPath())) {
     QSettings ini(iniPath(), QSettings::IniFormat);
     m_databasePath = ini.value(QStringLiteral("Common/DataBasePath")).toString().trimmed();
-    const QString baseUrl = ini.value(QStringLiteral("Rates/BaseUrl")).toString().trimmed();
-    if (!baseUrl.isEmpty())
-      m_ratesBaseUrl = baseUrl;
+    readText(ini, "Rates/BaseUrl", m_ratesBaseUrl);
     m_ratesTimeout = readTimeout(ini.value(QStringLiteral("Rates/TimeoutSeconds")));
+    m_documentsFolder = ini.value(QStringLiteral("Documents/Folder")).toString().trimmed();
+    readText(ini, "Backups/Folder", m_backups.folder);
+    m_backups.keep = readPositive(ini, "Backups/Keep", m_backups.keep);
+    readText(ini, "Support/Email", m_support.email);
+    readText(ini, "Support/Site", m_support.site);
+    readText(ini, "Support/ProductPage", m_support.productPage);
+    m_mailTimeout = std::chrono::seconds(readPositive(ini, "Mail/TimeoutSeconds", int(m_mailTimeout.count())));
+    readText(ini, "Mail/CaFile", m_mailCaFile);
   }
 }
 
 QString AppConfig::iniPath() const {
   return QDir(m_programFolder).filePath(QStringLiteral("config.ini"));
+}
+
+QString AppConfig::documentsFolder() const {
+  return resolveDocumentsFolder(m_documentsFolder, m_programFolder);
+}
+
+QString AppConfig::mailCaFile() const {
+  if (m_mailCaFile.isEmpty())
+    return {};
+  return QDir(m_programFolder).absoluteFilePath(m_mailCaFile);
 }
 
 QString AppConfig::resolveDatabasePath(const QString& configured, const QString& programFolder) {
@@ -51,6 +82,16 @@ QString AppConfig::resolveDatabasePath(const QString& configured, const QString&
   if (QDir::isAbsolutePath(configured))
     return configured + kDefaultDatabaseFileName;
   return folder.path() + u'/' + configured + kDefaultDatabaseFileName;
+}
+
+Result<void> AppConfig::storeDatabasePath(const QString& programFolder, const QString& path) {
+  const QString file = AppConfig(programFolder).iniPath();
+  QSettings ini(file, QSettings::IniFormat);
+  ini.setValue(QStringLiteral("Common/DataBasePath"), path);
+  ini.sync();
+  if (ini.status() != QSettings::NoError)
+    return Error{QStringLiteral("Не удалось записать файл настроек «%1».").arg(QDir::toNativeSeparators(file))};
+  return {};
 }
 
 } // namespace vh

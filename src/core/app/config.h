@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/result.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -7,8 +9,26 @@
 
 namespace vh {
 
-// config.ini next to the program: where the database is and where the
-// exchange rates come from. A missing file or key is not an error.
+// [Backups]: where the daily copies of the database go and how many stay.
+struct BackupSettings final {
+  static constexpr int kDefaultKeep = 14;
+  // A relative folder counts from the database's folder.
+  QString folder = QStringLiteral("Backups");
+  int keep = kDefaultKeep;
+};
+
+// [Support]: the maker's addresses shown in the About window and the link line.
+struct SupportAddresses final {
+  QString email = QStringLiteral("support@verholm.ru");
+  // Shown in the main window's link line...
+  QString site = QStringLiteral("https://www.verholm.ru");
+  // ...which opens the program's own page.
+  QString productPage = QStringLiteral("https://www.verholm.ru/transport/");
+};
+
+// config.ini next to the program: where the database and its backups are,
+// where the exchange rates come from, the maker's addresses, how the mail
+// server is waited for and trusted. A missing file or key is not an error.
 class AppConfig final {
 public:
   static const QString kDefaultDatabaseFileName; // "Verholm.db"
@@ -29,6 +49,12 @@ public:
   // name appended as it stands, so a folder must end in a separator. A
   // relative value counts from the program's folder, never from the current one.
   static QString resolveDatabasePath(const QString& configured, const QString& programFolder);
+  // Writes [Common] DataBasePath into <programFolder>/config.ini, keeping the
+  // other keys; fails when the file cannot be written.
+  static Result<void> storeDatabasePath(const QString& programFolder, const QString& path);
+
+  const BackupSettings& backups() const { return m_backups; }
+  const SupportAddresses& support() const { return m_support; }
 
   // [Rates] BaseUrl: where the daily rates document is asked for; the bank's
   // site unless a mirror or a test server is named.
@@ -37,11 +63,27 @@ public:
   // (15 when missing, unreadable or larger).
   std::chrono::seconds ratesTimeout() const { return m_ratesTimeout; }
 
+  // [Documents] Folder: where documents are saved (see resolveDocumentsFolder).
+  QString documentsFolder() const;
+
+  // [Mail] TimeoutSeconds: how long the mail server may keep silent at any
+  // step before the sending fails (180 when missing or unreadable).
+  std::chrono::seconds mailTimeout() const { return m_mailTimeout; }
+  // [Mail] CaFile: a PEM file of the certificate authorities that vouch for
+  // the mail server, such as an office's own; empty: the system's (relative
+  // to the program's folder).
+  QString mailCaFile() const;
+
 private:
   QString m_programFolder;
+  QString m_documentsFolder;
   QString m_databasePath;
   QString m_ratesBaseUrl = kDefaultRatesBaseUrl;
   std::chrono::seconds m_ratesTimeout;
+  BackupSettings m_backups;
+  SupportAddresses m_support;
+  std::chrono::seconds m_mailTimeout{180};
+  QString m_mailCaFile;
 };
 
 } // namespace vh

@@ -86,6 +86,10 @@ Database::Database(std::unique_ptr<Dialect> dialect, QString connectionName, QSt
     m_dialect(std::move(dialect)), m_connectionName(std::move(connectionName)), m_path(std::move(path)) {}
 
 Database::~Database() {
+  close();
+}
+
+void Database::close() {
   {
     QSqlDatabase connection = QSqlDatabase::database(m_connectionName, false);
     if (connection.isOpen())
@@ -94,11 +98,15 @@ Database::~Database() {
   QSqlDatabase::removeDatabase(m_connectionName);
 }
 
+bool Database::isOpen() const {
+  return connection().isOpen();
+}
+
 QSqlDatabase Database::connection() const {
   return QSqlDatabase::database(m_connectionName, false);
 }
 
-Result<std::unique_ptr<Database>> Database::openSqlite(const QString& path) {
+Result<void> Database::checkSqliteFile(const QString& path) {
   if (!QFileInfo(path).isFile())
     return Error{QStringLiteral("Не найден файл базы данных «%1».").arg(path)};
   const Result<Probe> probe = probeSqliteFile(path);
@@ -111,29 +119,56 @@ Result<std::unique_ptr<Database>> Database::openSqlite(const QString& path) {
                      .arg(path)
                      .arg(probe->version)
                      .arg(currentSchemaVersion())};
+  return {};
+}
 
+Result<std::unique_ptr<Database>> Database::openSqlite(const QString& path) {
+  const Result<void> checked = checkSqliteFile(path);
+  if (!checked)
+    return checked.error();
   return connectSqlite(path);
 }
 
 Result<std::unique_ptr<Database>> Database::connectSqlite(const QString& path) {
-  const QString name = newConnectionName();
-  std::unique_ptr<Database> db(new Database(std::make_unique<SqliteDialect>(), name, path));
-  QSqlDatabase connection = QSqlDatabase::addDatabase(db->m_dialect->driverName(), name);
+  std::unique_ptr<Database> db(new Database(std::make_unique<SqliteDialect>(), newConnectionName(), path));
+  const Result<void> connected = db->connect(path);
+  if (!connected)
+    return connected.error();
+  return db;
+}
+
+Result<void> Database::connect(const QString& path) {
+  QSqlDatabase connection = QSqlDatabase::addDatabase(m_dialect->driverName(), m_connectionName);
   connection.setDatabaseName(path);
   connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=8000"));
   if (!connection.open())
     return Error{engineText(connection.lastError())};
-  auto prepared = attempt([&] {
-    db->m_dialect->prepareConnection(connection);
-    db->runMigrations();
+  m_path = path;
+  return attempt([&] {
+    m_dialect->prepareConnection(connection);
+    runMigrations();
   });
-  if (!prepared)
-    return prepared.error();
-  return db;
+}
+
+Result<void> Database::switchTo(const QString& path) {
+  if (inTransaction())
+    return Error{QStringLiteral("База данных занята незавершенной операцией.")};
+  const Result<void> checked = checkSqliteFile(path);
+  if (!checked)
+    return checked.error();
+  const QString previous = m_path;
+  close();
+  const Result<void> connected = connect(path);
+  if (connected)
+    return {};
+  close();
+  if (!connect(previous))
+    close(); // the previous file is gone too; statements report that the connection is closed
+  return connected.error();
 }
 
 void Database::removeFiles(const QString& path) {
-  for (const char* suffix : {"", "-wal", "-shm"})
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"})
     QFile::remove(path + QLatin1String(suffix));
 }
 

@@ -26,9 +26,12 @@ public:
   // path where any file exists already.
   static Result<std::unique_ptr<Database>> createSqlite(const QString& path);
 
-  // Removes a database file with its write-ahead log, for a file this program
-  // began to create and could not finish.
+  // Removes a database file with its journal and write-ahead log, for a file
+  // this program began to write and could not finish.
   static void removeFiles(const QString& path);
+  // The file exists and holds a schema of this program that this build
+  // understands; checked without writing to it.
+  static Result<void> checkSqliteFile(const QString& path);
 
   ~Database();
   Database(const Database&) = delete;
@@ -38,6 +41,16 @@ public:
   const Dialect& dialect() const { return *m_dialect; }
   QString path() const { return m_path; }
   int schemaVersion() const;
+
+  // Closes the connection, for work that needs the file to itself; statements
+  // fail until switchTo() opens it again.
+  void close();
+  bool isOpen() const;
+  // Opens path, a database file of this program, in place of the file open
+  // now. Everything that holds this object works on the new file from then on.
+  // A file that is missing, foreign or cannot be opened is refused, and the
+  // previous file is opened again.
+  Result<void> switchTo(const QString& path);
 
   // Transactions nest: only the outermost begin and commit reach the engine,
   // and a rollback anywhere inside makes the whole one roll back.
@@ -50,6 +63,7 @@ private:
   Database(std::unique_ptr<Dialect> dialect, QString connectionName, QString path);
   // Connects to the file (SQLite creates a missing one) and brings its schema up to date.
   static Result<std::unique_ptr<Database>> connectSqlite(const QString& path);
+  Result<void> connect(const QString& path);
   void runMigrations();
   void execRaw(const QString& sql);
 

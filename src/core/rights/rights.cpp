@@ -99,7 +99,7 @@ const QList<KeyTargets>& catalogue() {
       {QStringLiteral("StatusManagerDelete"), one("TStatusManagerForm", "DeleteBtn", RightEffect::HideWhenDenied)},
       {QStringLiteral("UserManager"), removes({"UserManagerBtn", "ProtocolBtn"})},
       {QStringLiteral("UserManagerDelete"), one("TUserManagerForm", "DeleteUserBtn", RightEffect::HideWhenDenied)},
-      {QStringLiteral("DBManager"), removes({"DataBaseSubBtn", "DataBasePathBtn", "CompactBaseBtn"})},
+      {QStringLiteral("DBManager"), removes({"DataBaseSubBtn", "DataBasePathBtn", "CompactBaseBtn", "BackupBtn"})},
   };
   return table;
 }

@@ -1,6 +1,7 @@
 #include "gui/app/logindialog.h"
 
 #include "gui/common/messages.h"
+#include "gui/maintenance/aboutdialog.h"
 #include "ui_logindialog.h"
 
 #include <QLinearGradient>
@@ -25,6 +26,9 @@ LoginDialog::LoginDialog(Database& db, QWidget* parent) :
   m_ui->Label3->setFont(title);
   m_ui->Label3->setStyleSheet(QStringLiteral("color: #123a63;"));
   m_ui->Image1->setPixmap(QIcon(QStringLiteral(":/icons/logo.svg")).pixmap(56, 56));
+  m_ui->Image1->setCursor(Qt::PointingHandCursor);
+  m_ui->Image1->setToolTip(QStringLiteral("О программе"));
+  m_ui->Image1->installEventFilter(this);
 
   QFont bold = m_ui->Password->font();
   bold.setBold(true);
@@ -47,6 +51,15 @@ QString LoginDialog::rememberedLogin() {
 void LoginDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   m_ui->Login->setFocus();
+}
+
+bool LoginDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_ui->Image1 && event->type() == QEvent::MouseButtonPress) {
+    AboutDialog about(m_support, this);
+    about.exec();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void LoginDialog::paintEvent(QPaintEvent*) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/config.h"
 #include "core/rights/loginservice.h"
 
 #include <QDialog>
@@ -29,8 +30,11 @@ public:
 
   // The login last used successfully on this computer ("Administrator" at first).
   static QString rememberedLogin();
+  // The addresses the About window shows; a click on the picture opens it.
+  void setSupport(const SupportAddresses& support) { m_support = support; }
 
 protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
@@ -40,6 +44,7 @@ private:
   std::unique_ptr<Ui::LoginDialog> m_ui;
   Database& m_db;
   std::optional<LoginOutcome> m_outcome;
+  SupportAddresses m_support;
 };
 
 } // namespace vh

@@ -6,6 +6,7 @@
 #include "gui/app/appcontext.h"
 #include "gui/app/logindialog.h"
 #include "gui/common/messages.h"
+#include "gui/maintenance/maintenancecommands.h"
 #include "gui/register/registerwindow.h"
 
 #include <QApplication>
@@ -28,8 +29,7 @@ void prepareApplication(QApplication& app) {
 }
 
 int runProgram(QApplication& app, const QString& programFolder) {
-  AppConfig config(programFolder);
-  const QString path = config.databasePath();
+  const QString path = AppConfig(programFolder).databasePath();
   if (!QFileInfo(path).isFile()) {
     msg::error(nullptr, QStringLiteral("Не найден файл базы данных \"%1\".\nПрограмма будет закрыта.")
                             .arg(AppConfig::kDefaultDatabaseFileName));
@@ -41,17 +41,26 @@ int runProgram(QApplication& app, const QString& programFolder) {
     return 1;
   }
 
-  LoginDialog login(**db);
-  if (login.exec() != QDialog::Accepted || !login.outcome())
-    return 0;
+  // One session per login; a switch to another database (or restored
+  // content) ends the session and asks for a new login on the new data.
+  for (;;) {
+    const AppConfig config(programFolder);
+    LoginDialog login(**db);
+    login.setSupport(config.support());
+    if (login.exec() != QDialog::Accepted || !login.outcome())
+      return 0;
 
-  AppContext context(**db, config);
-  context.setRateSource(std::make_unique<CbrRateSource>(config.ratesBaseUrl(), config.ratesTimeout()));
-  context.startSession(login.outcome()->session);
-  RegisterWindow main(context, login.outcome()->view);
-  main.show();
-  main.reloadRegister(false);
-  return app.exec();
+    AppContext context(**db, config);
+    context.setRateSource(std::make_unique<CbrRateSource>(config.ratesBaseUrl(), config.ratesTimeout()));
+    context.startSession(login.outcome()->session);
+    RegisterWindow main(context, login.outcome()->view);
+    main.show();
+    main.reloadRegister(false);
+    main.maintenance().startDailyBackup();
+    const int code = app.exec();
+    if (!main.reloginRequested())
+      return code;
+  }
 }
 
 } // namespace vh

@@ -4,6 +4,7 @@
 #include "gui/directories/directories.h"
 #include "gui/directories/editoropening.h"
 #include "gui/directories/namedlistactions.h"
+#include "gui/documents/documentcommands.h"
 
 namespace vh {
 
@@ -20,6 +21,9 @@ DirectoryDescription clientsDirectory() {
   // Its contact persons and orders keep the client's ID.
   useConfirmedDelete(
       d, {QStringLiteral("Вы действительно хотите удалить Клиента?"), QStringLiteral("Подтверждение удаления")});
+  d.extras.append({{QStringLiteral("ExportBtn"), QStringLiteral("Экспорт в Word")},
+                   [](DirectoryWindow& window, const QString&) { exportClientList(window); },
+                   false});
   return d;
 }
 

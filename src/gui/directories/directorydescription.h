@@ -39,6 +39,8 @@ struct DirectoryDescription final {
   struct Extra {
     Button button;
     NameAction action; // runs on the selected name
+    // False: runs also without a selection, with an empty name.
+    bool needsSelection = true;
   };
   QList<Extra> extras; // further buttons between delete and close
 };

@@ -55,8 +55,14 @@ DirectoryWindow::DirectoryWindow(AppContext& context, DirectoryDescription descr
   addButton(m_description.editButton, [this] { runOnSelection(m_description.onEdit); });
   if (m_description.onDelete)
     addButton(m_description.deleteButton, [this] { runOnSelection(m_description.onDelete); });
-  for (const auto& extra : m_description.extras)
-    addButton(extra.button, [this, action = extra.action] { runOnSelection(action); });
+  for (const auto& extra : m_description.extras) {
+    addButton(extra.button, [this, extra] {
+      if (extra.needsSelection)
+        runOnSelection(extra.action);
+      else
+        extra.action(*this, selectedName());
+    });
+  }
   buttons->addStretch(1);
   QPushButton* close = addButton(m_description.closeButton, [this] { reject(); });
   close->setAutoDefault(false);

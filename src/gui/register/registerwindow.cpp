@@ -4,7 +4,9 @@
 #include "gui/common/messages.h"
 #include "gui/common/rightsapplier.h"
 #include "gui/directories/directorycommands.h"
+#include "gui/documents/documentcommands.h"
 #include "gui/journal/journalwindow.h"
+#include "gui/maintenance/maintenancecommands.h"
 #include "gui/register/filtercommands.h"
 #include "gui/register/finddialog.h"
 #include "gui/register/ordercommands.h"
@@ -23,6 +25,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace vh {
 
@@ -51,8 +54,9 @@ const char* const kToolbarLayout[] = {"OrderCreateBtn",
                                       "FilterBtn"};
 const char* const kCaptionedOnToolbar[] = {"OrderCreateBtn", "OrderEditBtn",  "PaymentBtn", "DublicateBtn",
                                            "WordReportBtn",  "TotalPriceBtn", "FilterBtn"};
-const char* const kPopupLayout[] = {"OrderEditBtn", "PaymentBtn", "DublicateBtn", "|", "RefreshBtn",
-                                    "FindBtn",      "|",          "PropertiesBtn"};
+const char* const kPopupLayout[] = {"OrderEditBtn",  "PaymentBtn", "DublicateBtn", "|",       "WordReportBtn",
+                                    "TotalPriceBtn", "|",          "RefreshBtn",   "FindBtn", "|",
+                                    "PropertiesBtn"};
 
 QIcon icon(const QString& name) {
   return name.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
@@ -74,8 +78,16 @@ RegisterWindow::RegisterWindow(AppContext& context, const ViewSettings& view, QW
   m_proxy = new RegisterSortProxy(m_model, this);
   m_grid = new RegisterView(this);
   m_grid->setModel(m_proxy);
-  setCentralWidget(m_grid);
   m_orders = new OrderCommands(*this, m_context);
+  m_maintenance = new MaintenanceCommands(*this);
+  // The grid with the link line under it.
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(m_grid, 1);
+  column->addWidget(m_maintenance->createLinkLine(central));
+  setCentralWidget(central);
 
   createCommands();
   applyRights(this, m_context.session().rights);
@@ -153,6 +165,7 @@ void RegisterWindow::createCommands() {
   QMenu* manageMenu = menuBar()->addMenu(QStringLiteral("Управление"));
   manageMenu->setObjectName(QStringLiteral("ManageSubBtn"));
   addDirectoryCommands(*this, dataMenu, manageMenu);
+  m_maintenance->addDatabaseCommands(manageMenu);
 
   // "Сервис"
   QMenu* serviceMenu = menuBar()->addMenu(QStringLiteral("Сервис"));
@@ -175,9 +188,13 @@ void RegisterWindow::createCommands() {
   find->setToolTip(QStringLiteral("Найти"));
   connect(find, &QAction::triggered, this, &RegisterWindow::findBtnClick);
 
-  // "Отчеты" and "Справка" likewise.
-  menuBar()->addMenu(QStringLiteral("Отчеты"))->setObjectName(QStringLiteral("ReportSubBtn"));
-  menuBar()->addMenu(QStringLiteral("Справка"))->setObjectName(QStringLiteral("HelpSubBtn"));
+  QMenu* reportMenu = menuBar()->addMenu(QStringLiteral("Отчеты"));
+  reportMenu->setObjectName(QStringLiteral("ReportSubBtn"));
+  addDocumentCommands(*this, reportMenu);
+
+  QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("Справка"));
+  helpMenu->setObjectName(QStringLiteral("HelpSubBtn"));
+  m_maintenance->addHelpCommands(helpMenu);
 }
 
 void RegisterWindow::createViewMenu(QMenu* menu) {
@@ -559,8 +576,14 @@ Result<void> RegisterWindow::saveSettings() {
   return ViewSettingsRepository(m_context.db()).save(m_context.session().user.id, m_view);
 }
 
+void RegisterWindow::closeForRelogin() {
+  m_relogin = true;
+  close();
+}
+
 void RegisterWindow::closeEvent(QCloseEvent* event) {
-  const Result<void> saved = saveSettings();
+  // After a switch the connection leads to another database: nothing more is stored.
+  const Result<void> saved = m_relogin ? Result<void>() : saveSettings();
   if (!saved) {
     // The settings could not be stored: the window stays open.
     msg::failure(this, saved.error());

@@ -16,6 +16,7 @@ namespace vh {
 class AppContext;
 class FilterCommands;
 class FindDialog;
+class MaintenanceCommands;
 class OrderCommands;
 class RegisterModel;
 class RegisterSortProxy;
@@ -64,6 +65,11 @@ public:
 
   // Writes the user's view settings; closing the window does it too.
   Result<void> saveSettings();
+  // Closes the window for a new login, the program now working on another
+  // database (or restored content); the view settings were stored before.
+  void closeForRelogin();
+  bool reloginRequested() const { return m_relogin; }
+  MaintenanceCommands& maintenance() { return *m_maintenance; }
   // Runs one search of the find dialog; exposed for tests.
   bool findNext(const FindRequest& request);
 
@@ -94,6 +100,7 @@ private:
   AppContext& m_context;
   ViewSettings m_view;
   OrderCommands* m_orders = nullptr;
+  MaintenanceCommands* m_maintenance = nullptr;
   RegisterModel* m_model = nullptr;
   RegisterSortProxy* m_proxy = nullptr;
   RegisterView* m_grid = nullptr;
@@ -115,6 +122,7 @@ private:
   // user's own dragging changes the stored widths.
   bool m_layingOut = false;
   bool m_headerPressed = false;
+  bool m_relogin = false;
 };
 
 } // namespace vh

@@ -54,6 +54,39 @@ private Q_SLOTS:
     QCOMPARE(config.configuredDatabasePath(), QStringLiteral("/srv/общие/базы/"));
     QCOMPARE(config.databasePath(), QStringLiteral("/srv/общие/базы/Verholm.db"));
   }
+
+  // Backup and support keys: defaults for missing or unusable values.
+  void readsBackupAndSupportKeys() {
+    QTemporaryDir dir;
+    const AppConfig standard(dir.path());
+    QCOMPARE(standard.backups().folder, QStringLiteral("Backups"));
+    QCOMPARE(standard.backups().keep, 14);
+    QCOMPARE(standard.support().email, SupportAddresses().email);
+    QFile ini(dir.filePath(QStringLiteral("config.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Backups]\nFolder=/mnt/копии\nKeep=0\n[Support]\nEmail=help@example.org\nSite=\n");
+    ini.close();
+    const AppConfig config(dir.path());
+    QCOMPARE(config.backups().folder, QStringLiteral("/mnt/копии"));
+    QCOMPARE(config.backups().keep, 14);
+    QCOMPARE(config.support().email, QStringLiteral("help@example.org"));
+    QCOMPARE(config.support().site, SupportAddresses().site);
+  }
+
+  // The location window writes the path; the other keys stay, and the path
+  // reads back exactly, Cyrillic and commas included.
+  void storesTheDatabasePath() {
+    QTemporaryDir dir;
+    QFile ini(dir.filePath(QStringLiteral("config.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Rates]\nTimeoutSeconds=7\n");
+    ini.close();
+    const QString path = dir.filePath(QStringLiteral("Офис, 2026/Verholm.db"));
+    VH_VERIFY_OK(AppConfig::storeDatabasePath(dir.path(), path));
+    const AppConfig config(dir.path());
+    QCOMPARE(config.configuredDatabasePath(), path);
+    QCOMPARE(config.ratesTimeout(), std::chrono::seconds(7));
+  }
 };
 
 VH_TEST_MAIN(TestConfig)

@@ -111,7 +111,7 @@ private Q_SLOTS:
     QCOMPARE(editors.indexOf(QStringLiteral("WorkerManagerBtn")),
              editors.indexOf(QStringLiteral("GroupManagerBtn")) + 1);
     QCOMPARE(commandNames(main.findChild<QMenu*>(QStringLiteral("ManageSubBtn"))),
-             (QStringList{"UserManagerBtn", "StatusManagerBtn"}));
+             (QStringList{"UserManagerBtn", "StatusManagerBtn", "DataBaseSubBtn"}));
     QCOMPARE(main.findChild<QAction*>(QStringLiteral("ClientManagerBtn"))->text(), QStringLiteral("Клиенты"));
     QCOMPARE(main.findChild<QAction*>(QStringLiteral("WorkerManagerBtn"))->text(),
              QStringLiteral("Транспортные компании"));

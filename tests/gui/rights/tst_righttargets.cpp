@@ -28,14 +28,9 @@ struct PendingTarget {
   const char* object;
   const char* broughtBy;
 };
-const PendingTarget kPending[] = {
-    {"TMainForm", "WordReportBtn", "the order request document (\"Заявка\")"},
-    {"TMainForm", "TotalPriceBtn", "the invoice (\"Счет\")"},
-    {"TMainForm", "ExcelReportBtn", "the summary report of selected orders"},
-    {"TMainForm", "DataBaseSubBtn", "the database location and compaction commands"},
-    {"TMainForm", "DataBasePathBtn", "the database location window"},
-    {"TMainForm", "CompactBaseBtn", "the database compaction command"},
-};
+// Every window a right names is built now; a new one lists its targets here
+// until it lands, e.g. {"TMainForm", "WordReportBtn", "the order request document"}.
+const QList<PendingTarget> kPending = {};
 
 const PendingTarget* pendingFor(const RightTarget& target) {
   for (const PendingTarget& pending : kPending) {

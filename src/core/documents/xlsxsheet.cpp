@@ -1,0 +1,237 @@
+#include "core/documents/xlsxsheet.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <xlsxwriter.h>
+
+#include <cmath>
+
+namespace vh {
+
+namespace {
+
+// The widest Cyrillic letters of the default font take about 1.1 of the
+// column unit (the width of a digit) at 11 points; a running text averages less.
+constexpr double kCharWidth = 1.1;
+constexpr double kAverageCharWidth = 0.95;
+constexpr double kCellPadding = 2;
+// The longest text a cell may hold.
+constexpr qsizetype kMaxCellText = 32767;
+
+lxw_row_t rowIndex(int row) {
+  return lxw_row_t(row - 1);
+}
+lxw_col_t columnIndex(int column) {
+  return lxw_col_t(column - 1);
+}
+
+std::string utf8(const QString& text) {
+  return text.left(kMaxCellText).toStdString();
+}
+
+// Sheet names may not hold []:*?/\ and have at most 31 characters.
+QString sheetName(const QString& name) {
+  static const QRegularExpression forbidden(QStringLiteral("[\\[\\]:*?/\\\\]"));
+  QString clean = name;
+  clean.replace(forbidden, QStringLiteral(" "));
+  return clean.left(31);
+}
+
+} // namespace
+
+XlsxSheet::XlsxSheet(const QString& name) {
+  m_path = m_folder.filePath(QStringLiteral("document.xlsx"));
+  if (!m_folder.isValid()) {
+    m_error = LXW_ERROR_CREATING_TMPFILE;
+    return;
+  }
+  m_workbook = workbook_new(m_path.toLocal8Bit().constData());
+  if (!m_workbook) {
+    m_error = LXW_ERROR_CREATING_XLSX_FILE;
+    return;
+  }
+  m_sheet = workbook_add_worksheet(m_workbook, utf8(sheetName(name)).c_str());
+  if (!m_sheet)
+    m_error = LXW_ERROR_SHEETNAME_ALREADY_USED;
+}
+
+XlsxSheet::~XlsxSheet() {
+  // An unfinished workbook is closed into the temporary folder, which goes with it.
+  if (m_workbook)
+    workbook_close(m_workbook);
+}
+
+void XlsxSheet::check(int error) {
+  if (error != LXW_NO_ERROR && m_error == LXW_NO_ERROR)
+    m_error = error;
+}
+
+lxw_format* XlsxSheet::format(const CellStyle& style) {
+  if (style == CellStyle())
+    return nullptr;
+  for (const auto& [known, format] : m_formats) {
+    if (known == style)
+      return format;
+  }
+  lxw_format* f = workbook_add_format(m_workbook);
+  if (style.bold)
+    format_set_bold(f);
+  if (style.size != CellStyle().size)
+    format_set_font_size(f, style.size);
+  if (!style.font.isEmpty())
+    format_set_font_name(f, utf8(style.font).c_str());
+  if (style.color >= 0)
+    format_set_font_color(f, lxw_color_t(style.color));
+  switch (style.align) {
+  case CellStyle::Align::General: break;
+  case CellStyle::Align::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
+  case CellStyle::Align::Centre: format_set_align(f, LXW_ALIGN_CENTER); break;
+  case CellStyle::Align::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
+  }
+  if (style.middle)
+    format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+  if (style.wrap)
+    format_set_text_wrap(f);
+  if (style.box)
+    format_set_border(f, LXW_BORDER_THIN);
+  else if (style.underline)
+    format_set_bottom(f, LXW_BORDER_THIN);
+  if (!style.numberFormat.isEmpty())
+    format_set_num_format(f, utf8(style.numberFormat).c_str());
+  m_formats.emplace_back(style, f);
+  return f;
+}
+
+void XlsxSheet::text(int row, int column, const QString& text, const CellStyle& style) {
+  if (!m_sheet)
+    return;
+  if (text.isEmpty()) {
+    blank(row, column, style);
+    return;
+  }
+  check(worksheet_write_string(m_sheet, rowIndex(row), columnIndex(column), utf8(text).c_str(), format(style)));
+}
+
+void XlsxSheet::number(int row, int column, double value, const CellStyle& style) {
+  if (m_sheet)
+    check(worksheet_write_number(m_sheet, rowIndex(row), columnIndex(column), value, format(style)));
+}
+
+void XlsxSheet::dateTime(int row, int column, const QDateTime& value, const CellStyle& style) {
+  if (!m_sheet)
+    return;
+  if (!value.isValid()) {
+    blank(row, column, style);
+    return;
+  }
+  const QDate d = value.date();
+  const QTime t = value.time();
+  lxw_datetime at{d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
+  check(worksheet_write_datetime(m_sheet, rowIndex(row), columnIndex(column), &at, format(style)));
+}
+
+void XlsxSheet::formula(int row, int column, const QString& formula, double value, const CellStyle& style) {
+  if (m_sheet)
+    check(worksheet_write_formula_num(m_sheet, rowIndex(row), columnIndex(column), utf8(formula).c_str(), format(style),
+                                      value));
+}
+
+void XlsxSheet::blank(int row, int column, const CellStyle& style) {
+  if (m_sheet)
+    check(worksheet_write_blank(m_sheet, rowIndex(row), columnIndex(column), format(style)));
+}
+
+void XlsxSheet::merge(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text,
+                      const CellStyle& style) {
+  if (m_sheet)
+    check(worksheet_merge_range(m_sheet, rowIndex(firstRow), columnIndex(firstColumn), rowIndex(lastRow),
+                                columnIndex(lastColumn), utf8(text).c_str(), format(style)));
+}
+
+void XlsxSheet::columnWidth(int column, double width) {
+  if (m_sheet)
+    check(worksheet_set_column(m_sheet, columnIndex(column), columnIndex(column), width, nullptr));
+}
+
+void XlsxSheet::rowHeight(int row, double points) {
+  if (m_sheet)
+    check(worksheet_set_row(m_sheet, rowIndex(row), points, nullptr));
+}
+
+void XlsxSheet::autoFilter(int firstRow, int firstColumn, int lastRow, int lastColumn) {
+  if (m_sheet)
+    check(worksheet_autofilter(m_sheet, rowIndex(firstRow), columnIndex(firstColumn), rowIndex(lastRow),
+                               columnIndex(lastColumn)));
+}
+
+void XlsxSheet::select(int row, int column) {
+  if (m_sheet)
+    worksheet_set_selection(m_sheet, rowIndex(row), columnIndex(column), rowIndex(row), columnIndex(column));
+}
+
+void XlsxSheet::freezeRows(int rows) {
+  if (m_sheet)
+    worksheet_freeze_panes(m_sheet, lxw_row_t(rows), 0);
+}
+
+void XlsxSheet::pageSetup(bool landscape) {
+  if (!m_sheet)
+    return;
+  worksheet_set_paper(m_sheet, 9); // A4
+  if (landscape)
+    worksheet_set_landscape(m_sheet);
+  worksheet_set_margins(m_sheet, 0.6, 0.4, 0.6, 0.6);
+  worksheet_fit_to_pages(m_sheet, 1, 0);
+}
+
+double XlsxSheet::fittingWidth(const QString& text, double pointSize, bool bold) {
+  qsizetype longest = 0;
+  for (const QStringView line : QStringView(text).split(u'\n'))
+    longest = qMax(longest, line.size());
+  const double scale = pointSize / 11.0 * (bold ? 1.08 : 1.0);
+  return std::ceil(double(longest) * kCharWidth * scale + kCellPadding);
+}
+
+int XlsxSheet::wrappedLines(const QString& text, double width, double pointSize) {
+  const int perLine = qMax(1, int((width - 1) / (kAverageCharWidth * pointSize / 11.0)));
+  int lines = 0;
+  for (const QStringView line : QStringView(text).split(u'\n')) {
+    int used = 0;
+    int count = 1;
+    for (const QStringView word : line.split(u' ', Qt::SkipEmptyParts)) {
+      const int length = int(word.size());
+      const int needed = used == 0 ? length : used + 1 + length;
+      if (needed <= perLine) {
+        used = needed;
+        continue;
+      }
+      // A word longer than a line is broken over several.
+      count += used == 0 ? 0 : 1;
+      count += (length - 1) / perLine;
+      used = (length - 1) % perLine + 1;
+    }
+    lines += count;
+  }
+  return qMax(1, lines);
+}
+
+double XlsxSheet::linesHeight(int lines, double pointSize) {
+  return std::ceil(double(lines) * pointSize * 1.36);
+}
+
+Result<QByteArray> XlsxSheet::finish() {
+  if (!m_workbook)
+    return Error{QString::fromUtf8(lxw_strerror(lxw_error(m_error)))};
+  check(workbook_close(m_workbook));
+  m_workbook = nullptr;
+  m_sheet = nullptr;
+  if (m_error != LXW_NO_ERROR)
+    return Error{QString::fromUtf8(lxw_strerror(lxw_error(m_error)))};
+  QFile file(m_path);
+  if (!file.open(QIODevice::ReadOnly))
+    return Error{file.errorString()};
+  return file.readAll();
+}
+
+} // namespace vh

@@ -1,0 +1,104 @@
+#include "gui/documents/documentcommands.h"
+
+#include "core/common/clock.h"
+#include "core/documents/clientlist.h"
+#include "core/documents/documentfile.h"
+#include "core/documents/summaryreport.h"
+#include "gui/app/appcontext.h"
+#include "gui/common/messages.h"
+#include "gui/directories/directorywindow.h"
+#include "gui/documents/documentjob.h"
+#include "gui/documents/documentwindow.h"
+#include "gui/documents/invoicedialog.h"
+#include "gui/documents/orderrequestdialog.h"
+#include "gui/register/registerwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+namespace vh {
+
+DocumentCommands::DocumentCommands(RegisterWindow& main, AppContext& context) :
+    QObject(&main), m_main(main), m_context(context) {}
+
+OrderRequestDialog& DocumentCommands::requestWindow() {
+  if (!m_request)
+    m_request = new OrderRequestDialog(m_context, &m_main);
+  return *m_request;
+}
+
+InvoiceDialog& DocumentCommands::invoiceWindow() {
+  if (!m_invoice)
+    m_invoice = new InvoiceDialog(m_context, &m_main);
+  return *m_invoice;
+}
+
+void DocumentCommands::wordReportBtnClick() {
+  const std::optional<qint64> id = orderForDocument(&m_main, m_main.selectedOrder());
+  if (id && requestWindow().prepare(*id))
+    requestWindow().exec();
+}
+
+void DocumentCommands::totalPriceBtnClick() {
+  const std::optional<qint64> id = orderForDocument(&m_main, m_main.selectedOrder());
+  if (id && invoiceWindow().prepare(*id))
+    invoiceWindow().exec();
+}
+
+void DocumentCommands::excelReportBtnClick() {
+  const QList<qint64> ids = m_main.selectedOrders();
+  if (ids.isEmpty())
+    return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto rows = SummaryRepository(m_context.db()).rows(ids);
+  QApplication::restoreOverrideCursor();
+  if (!rows) {
+    msg::failure(&m_main, rows.error());
+    return;
+  }
+  const Result<QString> saved =
+      runDocumentJob(&m_main, QStringLiteral("Формирование сводного отчета…"), m_context.config().documentsFolder(),
+                     summaryFileName(Clock::now()), [rows = *rows] { return writeSummary(rows); });
+  if (!saved) {
+    msg::error(&m_main, saved.error().text);
+    return;
+  }
+  deliverDocument(&m_main, m_context, *saved, QStringLiteral("Выгрузка сводной таблицы заказов"));
+}
+
+void addDocumentCommands(RegisterWindow& main, QMenu* reports) {
+  auto* commands = new DocumentCommands(main, main.context());
+  QAction* request = main.addCommand(reports, "WordReportBtn", QStringLiteral("Заявка"), QStringLiteral("request"),
+                                     QKeySequence(Qt::CTRL | Qt::Key_F2));
+  request->setToolTip(QStringLiteral("Выгрузить заявку"));
+  QObject::connect(request, &QAction::triggered, commands, &DocumentCommands::wordReportBtnClick);
+  QAction* invoice = main.addCommand(reports, "TotalPriceBtn", QStringLiteral("Счет"), QStringLiteral("invoice"),
+                                     QKeySequence(Qt::CTRL | Qt::Key_F3));
+  invoice->setToolTip(QStringLiteral("Счет по заказу"));
+  QObject::connect(invoice, &QAction::triggered, commands, &DocumentCommands::totalPriceBtnClick);
+  reports->addSeparator();
+  QAction* summary = main.addCommand(reports, "ExcelReportBtn", QStringLiteral("Сводный отчет по выделенным заказам"),
+                                     QStringLiteral("summary"));
+  QObject::connect(summary, &QAction::triggered, commands, &DocumentCommands::excelReportBtnClick);
+}
+
+void exportClientList(DirectoryWindow& window) {
+  AppContext& context = window.context();
+  const auto clients = ClientListRepository(context.db()).load(window.names());
+  if (!clients) {
+    msg::failure(&window, clients.error());
+    return;
+  }
+  const QDate today = Clock::today();
+  const Result<QString> saved = runDocumentJob(&window, QStringLiteral("Формирование списка клиентов…"),
+                                               context.config().documentsFolder(), clientListFileName(today),
+                                               [today, clients = *clients] { return writeClientList(today, clients); });
+  if (!saved) {
+    msg::error(&window, saved.error().text);
+    return;
+  }
+  deliverDocument(&window, context, *saved, QStringLiteral("Выгрузка клиентов"));
+}
+
+} // namespace vh

@@ -1,0 +1,86 @@
+#include "gui/documents/invoicedialog.h"
+
+#include "core/common/clock.h"
+#include "core/documents/documentfile.h"
+#include "core/documents/invoice.h"
+#include "core/order/orderrepository.h"
+#include "gui/app/appcontext.h"
+#include "gui/common/comboutil.h"
+#include "gui/common/messages.h"
+#include "gui/documents/documentjob.h"
+#include "gui/documents/documentwindow.h"
+
+#include "ui_invoicedialog.h"
+
+namespace vh {
+
+InvoiceDialog::InvoiceDialog(AppContext& context, QWidget* parent) :
+    QDialog(parent), m_ui(std::make_unique<Ui::InvoiceDialog>()), m_context(context) {
+  m_ui->setupUi(this);
+  setObjectName(QStringLiteral("TActReportForm"));
+  setUpDocumentWindow(this);
+  connect(m_ui->ReportBtn, &QPushButton::clicked, this, &InvoiceDialog::reportBtnClick);
+  connect(m_ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+InvoiceDialog::~InvoiceDialog() = default;
+
+bool InvoiceDialog::prepare(qint64 orderId) {
+  m_orderId = orderId;
+  if (!showFirms(parentWidget(), m_ui->Company, m_context))
+    return false;
+  const auto proposal = InvoiceRepository(m_context.db()).proposal();
+  if (!proposal) {
+    msg::failure(parentWidget(), proposal.error());
+    return false;
+  }
+  m_ui->Number->setValue(proposal->number);
+  m_ui->NDS->setValue(proposal->vatRate);
+  m_ui->Director->setText(proposal->director);
+  m_ui->Accountant->setText(proposal->accountant);
+  m_ui->ReportBtn->setFocus();
+  return true;
+}
+
+void InvoiceDialog::reportBtnClick() {
+  InvoiceSettings settings;
+  settings.number = m_ui->Number->value();
+  settings.vatRate = m_ui->NDS->value();
+  settings.director = m_ui->Director->text();
+  settings.accountant = m_ui->Accountant->text();
+  InvoiceRepository invoices(m_context.db());
+  // Number, rate and signatories are kept also when the invoice cannot be made.
+  const Result<void> remembered = invoices.remember(settings);
+  if (!remembered) {
+    msg::failure(this, remembered.error());
+    return;
+  }
+  auto loaded = invoices.load(m_orderId, selectedComboText(m_ui->Company));
+  if (!loaded) {
+    msg::failure(this, loaded.error());
+    return;
+  }
+  if (!loaded->has_value()) {
+    msg::warning(this, OrderRepository::notFoundText(m_orderId));
+    return;
+  }
+  InvoiceData invoice = std::move(**loaded);
+  invoice.settings = settings;
+  invoice.date = Clock::today();
+  const Result<QString> words = invoiceAmountInWords(invoice, m_context.config().programFolder());
+  if (!words) {
+    msg::error(this, words.error().text);
+    return;
+  }
+  const Result<QString> saved = runDocumentJob(
+      this, QStringLiteral("Формирование счета…"), m_context.config().documentsFolder(),
+      invoiceFileName(settings.number, m_orderId), [invoice, text = *words] { return writeInvoice(invoice, text); });
+  if (!saved) {
+    msg::error(this, saved.error().text);
+    return;
+  }
+  deliverDocument(this, m_context, *saved, QStringLiteral("Выгрузка Акта выполненных работ"));
+  accept();
+}
+
+} // namespace vh

@@ -1,0 +1,166 @@
+#include "gui/maintenance/databaselocationdialog.h"
+
+#include "core/common/clock.h"
+#include "core/db/database.h"
+#include "core/maintenance/databasemaintenance.h"
+#include "gui/app/appcontext.h"
+#include "gui/common/backgroundwork.h"
+#include "gui/common/dialogs.h"
+#include "gui/common/messages.h"
+#include "ui_databaselocationdialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace vh {
+
+namespace {
+
+const QString kFilter = QStringLiteral("База данных Verholm (*.db)");
+
+bool sameFile(const QString& a, const QString& b) {
+  const QString canonical = QFileInfo(a).canonicalFilePath();
+  return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+} // namespace
+
+DatabaseLocationDialog::DatabaseLocationDialog(AppContext& context, std::function<Result<void>()> beforeChange,
+                                               QWidget* parent) :
+    QDialog(parent),
+    m_ui(std::make_unique<Ui::DatabaseLocationDialog>()), m_context(context), m_beforeChange(std::move(beforeChange)) {
+  m_ui->setupUi(this);
+  setObjectName(QStringLiteral("TDataBasePathForm"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  const BackupFolder backups(m_context.db().path(), m_context.config().backups());
+  m_ui->BackupHint->setText(QStringLiteral("Резервные копии этой базы данных хранятся в папке «%1». Чтобы "
+                                           "восстановить базу данных, выберите файл копии и нажмите «Применить».")
+                                .arg(QDir::toNativeSeparators(backups.path())));
+  // Wider at will; the height stays what the lines need at the narrowest width.
+  setMaximumHeight(sizeHint().height());
+  connect(m_ui->Path, &QLineEdit::textChanged, this, [this] { m_ui->ApplyBtn->setEnabled(true); });
+  connect(m_ui->BrowseBtn, &QPushButton::clicked, this, &DatabaseLocationDialog::browseBtnClick);
+  connect(m_ui->DefaultBtn, &QPushButton::clicked, this, &DatabaseLocationDialog::defaultBtnClick);
+  connect(m_ui->ApplyBtn, &QPushButton::clicked, this, &DatabaseLocationDialog::applyBtnClick);
+  connect(m_ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+DatabaseLocationDialog::~DatabaseLocationDialog() = default;
+
+void DatabaseLocationDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // config.ini as it is now, resolved as at start-up.
+  const AppConfig config(m_context.config().programFolder());
+  m_ui->Path->setText(QDir::toNativeSeparators(config.databasePath()));
+  m_ui->ApplyBtn->setEnabled(false);
+  m_ui->Path->setFocus();
+}
+
+QString DatabaseLocationDialog::chosenPath() const {
+  const QString typed = QDir::fromNativeSeparators(m_ui->Path->text().trimmed());
+  if (typed.isEmpty())
+    return {};
+  return QDir::cleanPath(QDir(m_context.config().programFolder()).absoluteFilePath(typed));
+}
+
+void DatabaseLocationDialog::browseBtnClick() {
+  const QString chosen = FileDialogs::instance().openFile(this, QStringLiteral("Укажите файл базы данных..."), kFilter);
+  if (chosen.isEmpty())
+    return;
+  m_ui->Path->setText(QDir::toNativeSeparators(chosen));
+  m_ui->ApplyBtn->setEnabled(true); // also when the text stays the same
+}
+
+void DatabaseLocationDialog::defaultBtnClick() {
+  const QString standard = QDir(m_context.config().programFolder()).filePath(AppConfig::kDefaultDatabaseFileName);
+  m_ui->Path->setText(QDir::toNativeSeparators(standard));
+  m_ui->ApplyBtn->setEnabled(true);
+}
+
+void DatabaseLocationDialog::applyBtnClick() {
+  const QString path = chosenPath();
+  if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    msg::error(this, QStringLiteral("Путь к базе данных указан неверно."));
+    return;
+  }
+  const BackupFolder backups(m_context.db().path(), m_context.config().backups());
+  if (const auto made = backups.timeOf(path)) {
+    restoreFrom(path, *made);
+    return;
+  }
+  if (sameFile(path, m_context.db().path())) {
+    // Nothing to switch: only config.ini learns the path, as typed.
+    const Result<void> stored = AppConfig::storeDatabasePath(m_context.config().programFolder(), path);
+    if (!stored) {
+      msg::failure(this, stored.error());
+      return;
+    }
+    accept();
+    return;
+  }
+  moveTo(path);
+}
+
+void DatabaseLocationDialog::moveTo(const QString& path) {
+  // Refused before anything is stored or closed.
+  if (const Result<void> ours = Database::checkSqliteFile(path); !ours) {
+    msg::error(this, ours.error().text);
+    return;
+  }
+  if (const Result<void> kept = m_beforeChange(); !kept) {
+    msg::failure(this, kept.error());
+    return;
+  }
+  Database& db = m_context.db();
+  const QString previous = db.path();
+  if (const Result<void> switched = db.switchTo(path); !switched) {
+    msg::failure(this, switched.error());
+    return;
+  }
+  if (const Result<void> stored = AppConfig::storeDatabasePath(m_context.config().programFolder(), path); !stored) {
+    // The next start would open the old file: stay on it.
+    (void)db.switchTo(previous);
+    msg::failure(this, stored.error());
+    return;
+  }
+  finishChange(QStringLiteral("Изменение расположения базы данных: %1").arg(path),
+               QStringLiteral("Программа работает с базой данных «%1».").arg(QDir::toNativeSeparators(path)));
+}
+
+void DatabaseLocationDialog::restoreFrom(const QString& backup, const QDateTime& made) {
+  const QString when = QLocale().toString(made, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+  if (!msg::confirm(this,
+                    QStringLiteral("Файл «%1» — резервная копия базы данных от %2.\nВосстановить базу данных из "
+                                   "этой копии? Текущее состояние базы данных будет сохранено в новой резервной "
+                                   "копии.")
+                        .arg(QFileInfo(backup).fileName(), when),
+                    QStringLiteral("Восстановление базы данных")))
+    return;
+  if (const Result<void> kept = m_beforeChange(); !kept) {
+    msg::failure(this, kept.error());
+    return;
+  }
+  DatabaseMaintenance maintenance(m_context.db(), m_context.config().backups());
+  const Result<QString> saved = maintenance.restore(
+      backup, backgroundRunner(this, QStringLiteral("Восстановление базы данных из резервной копии...")), Clock::now());
+  if (!saved) {
+    msg::failure(this, saved.error());
+    return;
+  }
+  finishChange(QStringLiteral("Восстановление базы данных из резервной копии: %1").arg(backup),
+               QStringLiteral("База данных восстановлена из резервной копии от %1.\nПрежнее состояние сохранено в "
+                              "файле «%2».")
+                   .arg(when, QDir::toNativeSeparators(*saved)));
+}
+
+void DatabaseLocationDialog::finishChange(const QString& action, const QString& outcome) {
+  m_changed = true;
+  // Written in the database the program works on from now on.
+  if (const Result<void> recorded = m_context.journal().write(action); !recorded)
+    msg::failure(this, recorded.error());
+  msg::information(this, outcome + QStringLiteral("\nВойдите в программу снова."));
+  accept();
+}
+
+} // namespace vh

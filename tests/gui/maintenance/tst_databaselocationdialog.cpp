@@ -1,0 +1,186 @@
+#include "core/db/database.h"
+#include "core/db/statement.h"
+#include "core/maintenance/databasemaintenance.h"
+#include "gui/maintenance/databaselocationdialog.h"
+#include "support/fakes.h"
+#include "support/testdatabase.h"
+#include "support/testmain.h"
+#include "support/windowdriver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+
+using namespace vh;
+using test::child;
+using test::click;
+
+namespace {
+
+// A location window on a logged-in session, with the hook that stores the
+// session's settings counted.
+struct LocationFixture {
+  test::TestSession session;
+  test::TestDatabase& data = session.data();
+  test::RecordingMessages messages;
+  test::ScriptedFileDialogs files;
+  int stored = 0;
+  DatabaseLocationDialog dialog{session.context(), [this] {
+                                  ++stored;
+                                  return Result<void>();
+                                }};
+
+  LocationFixture() {
+    dialog.show();
+    QCoreApplication::processEvents();
+  }
+
+  QLineEdit* path() { return child<QLineEdit>(&dialog, "Path"); }
+  bool applyEnabled() { return child(&dialog, "ApplyBtn")->isEnabled(); }
+  void apply(const QString& file) {
+    path()->setText(QDir::toNativeSeparators(file));
+    click(&dialog, "ApplyBtn");
+  }
+  QString iniPath() const { return QDir(data.folder()).filePath(QStringLiteral("config.ini")); }
+  QString configuredPath() const {
+    return QSettings(iniPath(), QSettings::IniFormat).value(QStringLiteral("Common/DataBasePath")).toString();
+  }
+};
+
+// The journal entries of a database file, read on a connection of its own.
+qint64 entriesIn(const QString& path, const QString& action) {
+  auto db = Database::openSqlite(path);
+  if (!db)
+    return -1;
+  Statement count(**db, QStringLiteral("SELECT count(*) FROM Протокол WHERE Действие=:a"));
+  count.bind(QStringLiteral("a"), action);
+  return count.first() ? count.value(0).toLongLong() : -1;
+}
+
+} // namespace
+
+class TestDatabaseLocationDialog : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  // Opening shows the path config.ini leads to, with "Применить" off until
+  // the path is edited, browsed or set to the default.
+  void opensOnTheConfiguredPath() {
+    LocationFixture f;
+    QCOMPARE(f.dialog.windowTitle(), QStringLiteral("Расположение базы данных"));
+    QCOMPARE(QDir::fromNativeSeparators(f.path()->text()), f.data.path());
+    QVERIFY(!f.applyEnabled());
+    QVERIFY(f.path()->hasFocus() || !f.dialog.isActiveWindow());
+
+    f.files.openAnswers = {QStringLiteral("/srv/базы/Офис.db")};
+    click(&f.dialog, "BrowseBtn");
+    QCOMPARE(f.files.captions, QStringList{"Укажите файл базы данных..."});
+    QCOMPARE(QDir::fromNativeSeparators(f.path()->text()), QStringLiteral("/srv/базы/Офис.db"));
+    QVERIFY(f.applyEnabled());
+
+    f.dialog.hide();
+    f.dialog.show(); // every opening starts afresh
+    QVERIFY(!f.applyEnabled());
+    click(&f.dialog, "BrowseBtn"); // cancelled: nothing changes
+    QVERIFY(!f.applyEnabled());
+    click(&f.dialog, "DefaultBtn");
+    QCOMPARE(QDir::fromNativeSeparators(f.path()->text()), QDir(f.data.folder()).filePath("Verholm.db"));
+    QVERIFY(f.applyEnabled());
+  }
+
+  // A path without a file or with a file that is not a database of the
+  // program changes nothing: no config.ini, the same connection, the window stays.
+  void refusesBadLocations_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no file there") << "нет/Verholm.db"
+                                   << "Путь к базе данных указан неверно.";
+    QTest::newRow("a folder") << ""
+                              << "Путь к базе данных указан неверно.";
+    QTest::newRow("not our database") << "чужой.db"
+                                      << "не является базой данных программы Verholm";
+  }
+  void refusesBadLocations() {
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    LocationFixture f;
+    QFile foreign(QDir(f.data.folder()).filePath(QStringLiteral("чужой.db")));
+    QVERIFY(foreign.open(QIODevice::WriteOnly));
+    foreign.write("SQLite format 2\n but not really");
+    foreign.close();
+
+    f.apply(QDir(f.data.folder()).filePath(target));
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY2(f.messages.last().text.contains(message), qPrintable(f.messages.last().text));
+    QCOMPARE(f.messages.last().caption, QStringLiteral("Ошибка"));
+    QCOMPARE(f.messages.last().icon, QMessageBox::Critical);
+    QVERIFY(f.dialog.isVisible());
+    QVERIFY(!f.dialog.databaseChanged());
+    QVERIFY(!QFileInfo::exists(f.iniPath()));
+    QCOMPARE(f.stored, 0);
+    QCOMPARE(f.data.db().path(), f.data.path());
+  }
+
+  // A good file: the session's settings are stored in the old database first,
+  // config.ini names the new file, the connection leads there, and the
+  // journal entry is written in the new database, not in the old one.
+  void movesToAnotherDatabase() {
+    LocationFixture f;
+    test::TestDatabase other;
+    const QString oldPath = f.data.path();
+    const QString action = QStringLiteral("Изменение расположения базы данных: %1").arg(other.path());
+
+    f.apply(other.path());
+    QCOMPARE(f.stored, 1);
+    QVERIFY(!f.dialog.isVisible());
+    QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
+    QVERIFY(f.dialog.databaseChanged());
+    QCOMPARE(f.configuredPath(), other.path());
+    QCOMPARE(f.data.db().path(), other.path());
+    QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("Программа работает с базой данных «%1».\nВойдите в "
+                                                            "программу снова.")
+                                                 .arg(QDir::toNativeSeparators(other.path()))});
+    QCOMPARE(f.data.count(QStringLiteral("Протокол"), QStringLiteral("Действие=:a"), {{"a", action}}), 1);
+    QCOMPARE(entriesIn(oldPath, action), 0);
+  }
+
+  // Choosing a backup of the open file restores it, after asking, and keeps
+  // the current state as a new backup; config.ini stays as it was.
+  void restoresABackupOfTheOpenFile() {
+    LocationFixture f;
+    DatabaseMaintenance maintenance(f.data.db(), BackupSettings());
+    const Result<QString> backup =
+        maintenance.backUp([](const auto& work) { work(); }, QDateTime(QDate(2026, 12, 1), QTime(9, 30)));
+    VH_VERIFY_OK(backup);
+    f.data.exec(QStringLiteral("INSERT INTO Протокол (Действие, Логин, Детализация) VALUES ('после копии', 'x', '')"));
+
+    f.messages.answers = {QMessageBox::No};
+    f.apply(*backup);
+    QCOMPARE(f.messages.last().caption, QStringLiteral("Восстановление базы данных"));
+    QVERIFY(f.messages.last().text.startsWith(QStringLiteral("Файл «Verholm_2026-12-01_09-30-00.db» — резервная "
+                                                             "копия базы данных от 01.12.2026 09:30:00.")));
+    QVERIFY(f.dialog.isVisible());
+    QCOMPARE(f.data.count(QStringLiteral("Протокол"), QStringLiteral("Действие='после копии'")), 1);
+
+    f.messages.clear();
+    f.messages.answers = {QMessageBox::Yes};
+    click(&f.dialog, "ApplyBtn");
+    QCOMPARE(f.messages.shown.size(), 2);
+    QVERIFY2(f.messages.last().text.startsWith(
+                 QStringLiteral("База данных восстановлена из резервной копии от 01.12.2026 09:30:00.")),
+             qPrintable(f.messages.last().text));
+    QVERIFY(f.dialog.databaseChanged());
+    QCOMPARE(f.stored, 1);
+    QCOMPARE(f.data.db().path(), f.data.path());
+    QCOMPARE(f.data.count(QStringLiteral("Протокол"), QStringLiteral("Действие='после копии'")), 0);
+    QCOMPARE(f.data.count(QStringLiteral("Протокол"), QStringLiteral("Действие=:a"),
+                          {{"a", QStringLiteral("Восстановление базы данных из резервной копии: %1").arg(*backup)}}),
+             1);
+    QCOMPARE(maintenance.backups().list().size(), 2);
+    QVERIFY(!QFileInfo::exists(f.iniPath()));
+  }
+};
+
+VH_TEST_MAIN(TestDatabaseLocationDialog)
+#include "tst_databaselocationdialog.moc"
