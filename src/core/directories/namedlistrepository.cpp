@@ -49,30 +49,26 @@ QString NamedListRepository::listedCondition() const {
 
 Result<QStringList> NamedListRepository::names() {
   return attempt([&] {
-    Statement q(m_db,
-                QStringLiteral("SELECT %1 FROM %2%3")
-                    .arg(m_table.column, m_table.table,
-                         m_table.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_table.condition));
-    q.exec();
     QStringList names;
-    while (q.next())
-      names.append(q.value(0).toString());
+    for (const ListEntry& entry : listed())
+      names.append(entry.text);
     return names;
   });
 }
 
 Result<QList<ListEntry>> NamedListRepository::entries() {
-  return attempt([&] {
-    Statement q(m_db,
-                QStringLiteral("SELECT ID, %1 FROM %2%3")
-                    .arg(m_table.column, m_table.table,
-                         m_table.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_table.condition));
-    q.exec();
-    QList<ListEntry> entries;
-    while (q.next())
-      entries.append({q.value(0).toLongLong(), q.value(1).toString()});
-    return entries;
-  });
+  return attempt([&] { return listed(); });
+}
+
+QList<ListEntry> NamedListRepository::listed() {
+  Statement q(m_db, QStringLiteral("SELECT ID, %1 FROM %2%3")
+                        .arg(m_table.column, m_table.table,
+                             m_table.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_table.condition));
+  q.exec();
+  QList<ListEntry> entries;
+  while (q.next())
+    entries.append({q.value(0).toLongLong(), q.value(1).toString()});
+  return entries;
 }
 
 Result<bool> NamedListRepository::exists(const QString& name) {

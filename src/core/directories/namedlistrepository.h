@@ -62,6 +62,8 @@ public:
 
 private:
   QString listedCondition() const;
+  // The listed rows; throws Failure.
+  QList<ListEntry> listed();
 
   Database& m_db;
   NamedTable m_table;

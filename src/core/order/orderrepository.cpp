@@ -67,15 +67,19 @@ const OrderColumn kOrderColumns[] = {
     {"Done", &OrderRecord::done},
 };
 
-QStringList columnNames() {
-  QStringList names;
-  for (const OrderColumn& column : kOrderColumns)
-    names.append(QString::fromUtf8(column.name));
+const QStringList& columnNames() {
+  static const QStringList names = [] {
+    QStringList out;
+    for (const OrderColumn& column : kOrderColumns)
+      out.append(QString::fromUtf8(column.name));
+    return out;
+  }();
   return names;
 }
 
 void bindOrder(Statement& statement, const OrderRecord& order) {
-  for (const OrderColumn& column : kOrderColumns) {
+  for (qsizetype n = 0; n < columnNames().size(); ++n) {
+    const OrderColumn& column = kOrderColumns[n];
     const QVariant value = std::visit(
         [&](auto field) -> QVariant {
           const auto& held = order.*field;
@@ -85,13 +89,14 @@ void bindOrder(Statement& statement, const OrderRecord& order) {
             return QVariant::fromValue(held);
         },
         column.field);
-    statement.bind(QString::fromUtf8(column.name), value);
+    statement.bind(columnNames().at(n), value);
   }
 }
 
 void readOrder(const Statement& statement, OrderRecord& order) {
-  for (const OrderColumn& column : kOrderColumns) {
-    const QString name = QString::fromUtf8(column.name);
+  for (qsizetype n = 0; n < columnNames().size(); ++n) {
+    const OrderColumn& column = kOrderColumns[n];
+    const QString& name = columnNames().at(n);
     std::visit(
         [&](auto field) {
           auto& held = order.*field;
@@ -113,7 +118,7 @@ void readOrder(const Statement& statement, OrderRecord& order) {
   }
 }
 
-QString insertStatement(bool stamped) {
+QString buildInsert(bool stamped) {
   QStringList columns = columnNames();
   columns.append(QStringLiteral("Creator_ID"));
   if (stamped)
@@ -124,11 +129,22 @@ QString insertStatement(bool stamped) {
   return QStringLiteral("INSERT INTO Заявки (%1) VALUES (%2)").arg(columns.join(u", "), values.join(u", "));
 }
 
-QString updateStatement() {
+const QString& insertStatement(bool stamped) {
+  static const QString plain = buildInsert(false);
+  static const QString withMoment = buildInsert(true);
+  return stamped ? withMoment : plain;
+}
+
+QString buildUpdate() {
   QStringList sets;
   for (const QString& column : columnNames())
     sets.append(QStringLiteral("%1=:%1").arg(column));
   return QStringLiteral("UPDATE Заявки SET %1 WHERE ID=:ID").arg(sets.join(u", "));
+}
+
+const QString& updateStatement() {
+  static const QString text = buildUpdate();
+  return text;
 }
 
 // A row the order points at, with the row it must belong to.
@@ -156,6 +172,24 @@ const Link kLinks[] = {
     {&OrderLinks::dispatcherId, "Диспетчеры", "ФИО диспетчера", &OrderChoiceTexts::extra},
     {&OrderLinks::currencyId, "Валюты", "Валюта", &OrderChoiceTexts::currency},
     {&OrderLinks::tariffId, "Тарифы", "Тариф", &OrderChoiceTexts::tariff},
+};
+
+// A statement prepared when first used: most saves have no file to store
+// and no expense to update, and a register of many orders is generated
+// through the same path.
+class Prepared final {
+public:
+  Prepared(Database& db, QString sql) : m_db(db), m_sql(std::move(sql)) {}
+  Statement* operator->() {
+    if (!m_statement)
+      m_statement.emplace(m_db, m_sql);
+    return &*m_statement;
+  }
+
+private:
+  Database& m_db;
+  QString m_sql;
+  std::optional<Statement> m_statement;
 };
 
 QByteArray readNewFile(const AttachmentEntry& entry) {
@@ -207,15 +241,15 @@ void OrderRepository::checkLinks(const OrderInput& order) {
 }
 
 void OrderRepository::storeNewAttachments(qint64 orderId, const OrderInput& order) {
-  Statement insert(m_db, QStringLiteral("INSERT INTO Файлы (Заявка_ID, Файл, Описание) "
-                                        "VALUES (:Заявка_ID, :Файл, :Описание)"));
+  Prepared insert(m_db, QStringLiteral("INSERT INTO Файлы (Заявка_ID, Файл, Описание) "
+                                       "VALUES (:Заявка_ID, :Файл, :Описание)"));
   for (const AttachmentEntry& entry : order.attachments) {
     if (!entry.isNew())
       continue;
-    insert.bind(kOrderId, orderId)
+    insert->bind(kOrderId, orderId)
         .bind(QStringLiteral("Файл"), readNewFile(entry))
         .bind(QStringLiteral("Описание"), entry.fileName());
-    insert.exec();
+    insert->exec();
   }
 }
 
@@ -255,18 +289,18 @@ void OrderRepository::storeExpenses(qint64 orderId, const OrderInput& order, boo
         rowOfKind.insert(kind, existing.integer(kId));
     }
   }
-  Statement update(m_db, QStringLiteral("UPDATE Расходные SET Расходные=:Расходные WHERE ID=:ID"));
-  Statement insert(m_db, QStringLiteral("INSERT INTO Расходные (Заявка_ID, Расход_ID, Расходные) "
-                                        "VALUES (:Заявка_ID, :Расход_ID, :Расходные)"));
+  Prepared update(m_db, QStringLiteral("UPDATE Расходные SET Расходные=:Расходные WHERE ID=:ID"));
+  Prepared insert(m_db, QStringLiteral("INSERT INTO Расходные (Заявка_ID, Расход_ID, Расходные) "
+                                       "VALUES (:Заявка_ID, :Расход_ID, :Расходные)"));
   for (const ExpenseLine& line : order.expenses) {
     if (const auto row = rowOfKind.constFind(line.kindId); row != rowOfKind.constEnd()) {
-      update.bind(QStringLiteral("Расходные"), line.amount.value_or(0.0)).bind(kId, *row);
-      update.exec();
+      update->bind(QStringLiteral("Расходные"), line.amount.value_or(0.0)).bind(kId, *row);
+      update->exec();
     } else if (line.amount) {
-      insert.bind(kOrderId, orderId)
+      insert->bind(kOrderId, orderId)
           .bind(QStringLiteral("Расход_ID"), line.kindId)
           .bind(QStringLiteral("Расходные"), *line.amount);
-      insert.exec();
+      insert->exec();
     }
   }
 }

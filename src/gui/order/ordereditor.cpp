@@ -1,7 +1,6 @@
 #include "gui/order/ordereditor.h"
 
 #include "core/common/clock.h"
-#include "core/common/collation.h"
 #include "core/common/numbers.h"
 #include "core/order/attachmentcopies.h"
 #include "core/order/ordercalc.h"
