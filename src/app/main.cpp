@@ -60,7 +60,7 @@ int runConsole(int argc, char** argv) {
   const QString path = parser.value(create);
   const vh::Result<void> created = vh::createDatabaseFile(path, options);
   if (!created) {
-    err << created.error().text << Qt::endl;
+    err << created.error().fullText() << Qt::endl;
     return 1;
   }
   out << QStringLiteral("Создана база данных %1%2.")

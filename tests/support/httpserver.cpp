@@ -131,28 +131,40 @@ void HttpServer::run() {
     const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0)
       continue;
-    if (answer(client))
-      ::close(client);
-    else
-      held.push_back(client);
+    switch (answer(client)) {
+    case Outcome::Answered: ::close(client); break;
+    case Outcome::Held: held.push_back(client); break;
+    case Outcome::Delayed: break;
+    }
   }
   for (const int client : held)
     ::close(client);
+  for (std::thread& thread : m_delayed)
+    thread.join();
 }
 
-bool HttpServer::answer(int client) {
+void HttpServer::answerLater(int client, QByteArray out, std::chrono::milliseconds delay) const {
+  pollfd wake = {m_wake[0], POLLIN, 0};
+  if (::poll(&wake, 1, static_cast<int>(delay.count())) == 0) {
+    sendAll(client, out);
+    ::shutdown(client, SHUT_WR);
+  }
+  ::close(client);
+}
+
+HttpServer::Outcome HttpServer::answer(int client) {
   QByteArray head;
   while (!head.contains("\r\n\r\n") && head.size() < kMaxRequestBytes && waitReadable(client)) {
     char buffer[4096];
     const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
     if (n <= 0)
-      return true;
+      return Outcome::Answered;
     head.append(buffer, n);
   }
   const QList<QByteArray> lines = head.left(head.indexOf("\r\n\r\n")).split('\n');
   const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
   if (requestLine.size() < 3)
-    return true;
+    return Outcome::Answered;
   Request request{requestLine[0], QString::fromUtf8(requestLine[1]), {}};
   for (qsizetype i = 1; i < lines.size(); ++i) {
     const qsizetype colon = lines[i].indexOf(':');
@@ -166,16 +178,20 @@ bool HttpServer::answer(int client) {
 
   const Response response = responseFor(request.target);
   if (response.silent)
-    return false;
+    return Outcome::Held;
   QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
   for (const auto& [name, value] : response.headers)
     out += name + ": " + value + "\r\n";
   out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
   if (request.method != "HEAD")
     out += response.body;
+  if (response.delay.count() > 0) {
+    m_delayed.emplace_back([this, client, out, delay = response.delay] { answerLater(client, out, delay); });
+    return Outcome::Delayed;
+  }
   sendAll(client, out);
   ::shutdown(client, SHUT_WR);
-  return true;
+  return Outcome::Answered;
 }
 
 } // namespace vh::test

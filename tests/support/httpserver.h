@@ -5,10 +5,12 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace vh::test {
 
@@ -24,6 +26,8 @@ public:
     QList<std::pair<QByteArray, QByteArray>> headers;
     // Read the request and never answer (held open until the server stops).
     bool silent = false;
+    // Answer only after this long; other requests are served meanwhile.
+    std::chrono::milliseconds delay{0};
   };
 
   struct Request final {
@@ -55,8 +59,12 @@ public:
 private:
   void run();
   bool waitReadable(int fd) const;
-  // Answers one connection; false when it is to be held open unanswered.
-  bool answer(int client);
+  enum class Outcome { Answered, Held, Delayed };
+  // Answers one connection, or holds it open unanswered, or leaves it to a
+  // thread that answers it later and closes it.
+  Outcome answer(int client);
+  // Waits until the delay is over (or the server stops), then sends.
+  void answerLater(int client, QByteArray out, std::chrono::milliseconds delay) const;
   Response responseFor(const QString& target) const;
 
   int m_listener = -1;
@@ -67,6 +75,7 @@ private:
   std::optional<Response> m_fallback;
   QList<Request> m_requests;
   std::thread m_thread;
+  std::vector<std::thread> m_delayed; // used by the server thread only
 };
 
 } // namespace vh::test

@@ -8,10 +8,18 @@
 
 namespace vh {
 
-// An error as the user should read it: the engine's own text for database
-// failures, or a sentence of ours for everything else.
+// An error as the user should read it: a sentence of ours saying what happened
+// and what to do. For a failure of the database engine, detail keeps the
+// engine's own text, for whoever looks into it.
 struct Error final {
+  Error() = default;
+  explicit Error(QString text, QString detail = {}) : text(std::move(text)), detail(std::move(detail)) {}
+
   QString text;
+  QString detail;
+
+  // The message with its detail on a line of its own, for logs and the console.
+  QString fullText() const { return detail.isEmpty() ? text : text + u'\n' + detail; }
 };
 
 // Thrown inside repositories and caught by attempt(): statements fail deep in
@@ -71,6 +79,10 @@ template <typename Fn> auto attempt(Fn&& fn) -> Result<decltype(fn())> {
 
 [[noreturn]] inline void fail(const QString& text) {
   throw Failure{Error{text}};
+}
+
+[[noreturn]] inline void fail(Error error) {
+  throw Failure{std::move(error)};
 }
 
 } // namespace vh

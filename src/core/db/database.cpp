@@ -1,5 +1,6 @@
 #include "core/db/database.h"
 
+#include "core/db/enginefailure.h"
 #include "core/db/migrations.h"
 #include "core/db/sqlitedialect.h"
 #include "core/db/statement.h"
@@ -22,10 +23,6 @@ QString newConnectionName() {
   return QStringLiteral("verholm-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-QString engineText(const QSqlError& error) {
-  return error.databaseText().isEmpty() ? error.text() : error.databaseText();
-}
-
 QString notOursText(const QString& path) {
   return QStringLiteral("Файл «%1» не является базой данных программы Verholm.").arg(path);
 }
@@ -38,6 +35,7 @@ struct Probe {
 };
 
 Result<Probe> probeSqliteFile(const QString& path) {
+  const SqliteDialect dialect;
   const QString name = newConnectionName();
   Result<Probe> result = Probe{};
   {
@@ -45,17 +43,17 @@ Result<Probe> probeSqliteFile(const QString& path) {
     probe.setDatabaseName(path);
     probe.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!probe.open()) {
-      result = Error{engineText(probe.lastError())};
+      result = engineError(dialect, probe.lastError());
     } else {
       QSqlQuery query(probe);
       if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='schema_info'"))) {
         const QSqlError error = query.lastError();
         result = error.nativeErrorCode().toInt() == kSqliteNotADatabase ? Error{notOursText(path)}
-                                                                        : Error{engineText(error)};
+                                                                        : engineError(dialect, error);
       } else if (!query.next() || query.value(0).toInt() == 0) {
         result = Error{notOursText(path)};
       } else if (!query.exec(QStringLiteral("SELECT key, value FROM schema_info"))) {
-        result = Error{engineText(query.lastError())};
+        result = engineError(dialect, query.lastError());
       } else {
         Probe p;
         bool marked = false;
@@ -90,6 +88,7 @@ Database::~Database() {
 }
 
 void Database::close() {
+  finishOpenReads();
   {
     QSqlDatabase connection = QSqlDatabase::database(m_connectionName, false);
     if (connection.isOpen())
@@ -142,7 +141,7 @@ Result<void> Database::connect(const QString& path) {
   connection.setDatabaseName(path);
   connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=8000"));
   if (!connection.open())
-    return Error{engineText(connection.lastError())};
+    return engineError(*m_dialect, connection.lastError());
   m_path = path;
   return attempt([&] {
     m_dialect->prepareConnection(connection);
@@ -193,7 +192,7 @@ int Database::schemaVersion() const {
 void Database::execRaw(const QString& sql) {
   QSqlQuery query(connection());
   if (!query.exec(sql))
-    fail(engineText(query.lastError()));
+    fail(engineError(*m_dialect, query.lastError()));
 }
 
 void Database::runMigrations() {
@@ -215,8 +214,25 @@ void Database::runMigrations() {
   transaction.commit();
 }
 
+void Database::readOpened(Statement* read) {
+  if (!m_openReads.contains(read))
+    m_openReads.append(read);
+}
+
+void Database::readClosed(Statement* read) {
+  m_openReads.removeOne(read);
+}
+
+void Database::finishOpenReads() {
+  // interrupt() unregisters the read: walk a copy.
+  const QList<Statement*> reads = m_openReads;
+  for (Statement* read : reads)
+    read->interrupt();
+}
+
 void Database::begin() {
   if (m_depth == 0) {
+    finishOpenReads();
     execRaw(m_dialect->beginWriteTransaction());
     m_rollbackOnly = false;
   }
@@ -228,15 +244,16 @@ void Database::commit() {
     return;
   if (--m_depth > 0)
     return;
+  finishOpenReads();
   if (m_rollbackOnly) {
     execRaw(QStringLiteral("ROLLBACK"));
     fail(QStringLiteral("Изменения отменены: одна из операций не выполнена."));
   }
   QSqlQuery query(connection());
   if (!query.exec(QStringLiteral("COMMIT"))) {
-    const QString text = engineText(query.lastError());
+    const Error error = engineError(*m_dialect, query.lastError());
     QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK"));
-    fail(text);
+    fail(error);
   }
 }
 
@@ -248,6 +265,7 @@ void Database::rollback() {
     return;
   }
   m_rollbackOnly = false;
+  finishOpenReads();
   QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/common/result.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -10,6 +11,7 @@
 namespace vh {
 
 class Dialect;
+class Statement;
 
 // The program's one connection to its database, with the engine's dialect.
 // Every repository runs its statements through it; windows never see it.
@@ -53,13 +55,17 @@ public:
   Result<void> switchTo(const QString& path);
 
   // Transactions nest: only the outermost begin and commit reach the engine,
-  // and a rollback anywhere inside makes the whole one roll back.
+  // and a rollback anywhere inside makes the whole one roll back. A write
+  // transaction takes the write lock at its start (waiting for another
+  // connection's to be released), and no read begun inside it outlives it.
   void begin();
   void commit();
   void rollback();
   bool inTransaction() const { return m_depth > 0; }
 
 private:
+  friend class Statement;
+
   Database(std::unique_ptr<Dialect> dialect, QString connectionName, QString path);
   // Connects to the file (SQLite creates a missing one) and brings its schema up to date.
   static Result<std::unique_ptr<Database>> connectSqlite(const QString& path);
@@ -67,11 +73,21 @@ private:
   void runMigrations();
   void execRaw(const QString& sql);
 
+  // The reads on this connection whose rows are not all read yet. An
+  // unfinished read keeps the snapshot it began with, and a write cannot take
+  // the lock from an old snapshot once another connection has written since:
+  // the engine refuses at once instead of waiting. So every write outside a
+  // transaction, and every transaction's start and end, first finishes them.
+  void readOpened(Statement* read);
+  void readClosed(Statement* read);
+  void finishOpenReads();
+
   std::unique_ptr<Dialect> m_dialect;
   QString m_connectionName;
   QString m_path;
   int m_depth = 0;
   bool m_rollbackOnly = false;
+  QList<Statement*> m_openReads;
 };
 
 // Begins a transaction and rolls it back on destruction unless committed.

@@ -26,7 +26,12 @@ std::optional<QDateTime> parseStoredForm(QStringView text) {
     return std::nullopt;
   if (text[4] != u'-' || text[7] != u'-')
     return std::nullopt;
-  const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
+  // A field that is not all digits is no date at all (QDate would take the
+  // -1 it reads as as the year 1 BC).
+  const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+  if (year < 0 || month < 0 || day < 0)
+    return std::nullopt;
+  const QDate date(year, month, day);
   if (!date.isValid())
     return std::nullopt;
   if (text.size() == 10)

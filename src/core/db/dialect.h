@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/db/enginefailure.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 
 class QSqlDatabase;
+class QSqlError;
 
 namespace vh {
 
@@ -26,6 +29,8 @@ public:
   virtual QVariant toEngine(const QVariant& value) const = 0;
   // True when an INSERT must end in RETURNING ID to report the new key.
   virtual bool insertReturnsId() const = 0;
+  // What kind of failure an error of this engine is, by the engine's own code.
+  virtual EngineFailure classify(const QSqlError& error) const = 0;
 };
 
 // Reads a date and time however the engine returned it.

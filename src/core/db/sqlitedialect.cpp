@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 namespace vh {
 
 void SqliteDialect::prepareConnection(QSqlDatabase& connection) const {
@@ -18,7 +20,31 @@ void SqliteDialect::prepareConnection(QSqlDatabase& connection) const {
   // without touching the orders that name them.
   for (const char* pragma : {"PRAGMA foreign_keys=OFF", "PRAGMA journal_mode=WAL"}) {
     if (!query.exec(QLatin1String(pragma)))
-      fail(query.lastError().databaseText().isEmpty() ? query.lastError().text() : query.lastError().databaseText());
+      fail(engineError(*this, query.lastError()));
+  }
+}
+
+EngineFailure SqliteDialect::classify(const QSqlError& error) const {
+  bool numeric = false;
+  // The primary result code is the low byte of an extended one.
+  const int code = error.nativeErrorCode().toInt(&numeric) & 0xff;
+  if (!numeric)
+    return EngineFailure::Other;
+  switch (code) {
+  case SQLITE_BUSY:
+  case SQLITE_LOCKED: return EngineFailure::Busy;
+  case SQLITE_FULL: return EngineFailure::DiskFull;
+  case SQLITE_READONLY:
+  case SQLITE_PERM:
+  case SQLITE_AUTH: return EngineFailure::ReadOnly;
+  case SQLITE_CORRUPT:
+  case SQLITE_NOTADB: return EngineFailure::Damaged;
+  // A file on a shared folder whose server went away fails to open or to
+  // read and write; locally these mean a removed disk or a vanished folder.
+  case SQLITE_CANTOPEN:
+  case SQLITE_IOERR:
+  case SQLITE_PROTOCOL: return EngineFailure::Unreachable;
+  default: return EngineFailure::Other;
   }
 }
 

@@ -15,6 +15,7 @@ public:
   void prepareConnection(QSqlDatabase& connection) const override;
   QVariant toEngine(const QVariant& value) const override;
   bool insertReturnsId() const override { return false; }
+  EngineFailure classify(const QSqlError& error) const override;
 
   static QString formatDateTime(const QDateTime& value);
 };

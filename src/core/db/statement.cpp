@@ -3,6 +3,7 @@
 #include "core/common/result.h"
 #include "core/db/database.h"
 #include "core/db/dialect.h"
+#include "core/db/enginefailure.h"
 
 #include <QSqlError>
 
@@ -43,6 +44,13 @@ qsizetype skipQuoted(const QString& sql, qsizetype i) {
     return end < 0 ? sql.size() : end + 2;
   }
   return i;
+}
+
+// Only a SELECT leaves the data as it was; anything else is treated as a write.
+bool writesData(const QString& sql) {
+  const QString text = sql.trimmed();
+  return !(text.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&
+           (text.size() == 6 || !isNameChar(text.at(6))));
 }
 
 } // namespace
@@ -93,10 +101,23 @@ QString likeContains(const QString& text) {
 }
 
 Statement::Statement(Database& db, const QString& sql) :
-    m_db(db), m_sql(sql), m_positional(toPositional(sql)), m_query(db.connection()) {
+    m_db(db), m_sql(sql), m_positional(toPositional(sql)), m_query(db.connection()), m_writes(writesData(sql)) {
   m_query.setForwardOnly(true);
   if (!m_query.prepare(m_positional.text))
     failWithEngineError();
+}
+
+Statement::~Statement() {
+  if (m_state == State::Walking)
+    m_db.readClosed(this);
+}
+
+void Statement::finishRead(State next) {
+  if (m_state == State::Walking) {
+    m_db.readClosed(this);
+    m_query.finish();
+  }
+  m_state = next;
 }
 
 Statement& Statement::bind(const QString& name, const QVariant& value) {
@@ -115,6 +136,9 @@ Statement& Statement::bindNull(const QString& name) {
 }
 
 void Statement::exec() {
+  if (m_writes && !m_db.inTransaction())
+    m_db.finishOpenReads();
+  finishRead(State::Idle); // a read run again starts afresh
   for (int i = 0; i < m_positional.names.size(); ++i) {
     const QString& name = m_positional.names.at(i);
     const auto it = m_values.constFind(name);
@@ -125,6 +149,10 @@ void Statement::exec() {
   if (!m_query.exec())
     failWithEngineError();
   m_record = m_query.record();
+  if (m_query.isSelect()) {
+    m_state = State::Walking;
+    m_db.readOpened(this);
+  }
 }
 
 qint64 Statement::insert() {
@@ -137,7 +165,7 @@ qint64 Statement::insert() {
     }
     if (!first())
       fail(QStringLiteral("База данных не сообщила номер новой записи."));
-    return m_query.value(0).toLongLong();
+    return value(0).toLongLong();
   }
   exec();
   const QVariant id = m_query.lastInsertId();
@@ -147,12 +175,28 @@ qint64 Statement::insert() {
 }
 
 bool Statement::next() {
-  return m_query.next();
+  if (m_state == State::Interrupted)
+    failInterrupted();
+  if (m_state != State::Walking)
+    return false;
+  if (m_query.next())
+    return true;
+  // A read the engine broke off must not pass for a shorter result.
+  const QSqlError error = m_query.lastError();
+  finishRead(State::Idle);
+  if (error.isValid())
+    fail(engineError(m_db.dialect(), error));
+  return false;
 }
 
 bool Statement::first() {
   exec();
-  return next();
+  if (!next())
+    return false;
+  const QSqlRecord row = m_query.record();
+  finishRead(State::FirstRow);
+  m_record = row;
+  return true;
 }
 
 int Statement::columnIndex(const QString& column) const {
@@ -162,12 +206,23 @@ int Statement::columnIndex(const QString& column) const {
   return index;
 }
 
+QVariant Statement::rowValue(int column) const {
+  if (m_state == State::FirstRow)
+    return m_record.value(column);
+  if (m_state == State::Interrupted)
+    failInterrupted();
+  return m_query.value(column);
+}
+
 QVariant Statement::value(const QString& column) const {
-  return m_query.value(columnIndex(column));
+  return value(columnIndex(column));
 }
 
 bool Statement::isNull(const QString& column) const {
-  return m_query.isNull(columnIndex(column));
+  const int index = columnIndex(column);
+  if (m_state == State::Walking)
+    return m_query.isNull(index);
+  return rowValue(index).isNull();
 }
 
 QString Statement::text(const QString& column) const {
@@ -200,8 +255,13 @@ QByteArray Statement::bytes(const QString& column) const {
 }
 
 void Statement::failWithEngineError() const {
-  const QSqlError error = m_query.lastError();
-  fail(error.databaseText().isEmpty() ? error.text() : error.databaseText());
+  fail(engineError(m_db.dialect(), m_query.lastError()));
+}
+
+void Statement::failInterrupted() const {
+  // A fault of the program, not of the data: a read must be walked to its end,
+  // or its rows collected, before anything is written outside a transaction.
+  fail(QStringLiteral("Чтение данных прервано записью в базу данных:\n%1").arg(m_sql));
 }
 
 } // namespace vh

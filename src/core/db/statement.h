@@ -30,11 +30,21 @@ PositionalStatement toPositional(const QString& sql);
 QString likeContains(const QString& text);
 
 // One statement on the program's connection: prepare, bind by name, run, read
-// columns by name. Every failure throws Failure with the engine's text, to be
-// caught by attempt() at the repository's edge.
+// columns by name. Every failure throws Failure, our message for its kind with
+// the engine's text as the detail, to be caught by attempt() at the
+// repository's edge.
+//
+// A read holds the engine's snapshot only while its rows are walked: the
+// result is finished when next() runs out of rows, when first() has read its
+// row, or when the statement goes. A loop left early keeps it until a write
+// on the connection (see Database), which finishes it first; walking such an
+// interrupted read further fails instead of handing out stale or empty rows.
 class Statement final {
 public:
   Statement(Database& db, const QString& sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
 
   Statement& bind(const QString& name, const QVariant& value);
   // Binds SQL NULL.
@@ -44,7 +54,8 @@ public:
   // Runs an INSERT and returns the key the database gave the new row.
   qint64 insert();
   bool next();
-  // Runs the statement and reports whether it returned at least one row (positioned on it).
+  // Runs the statement and reports whether it returned at least one row. The
+  // row's values stay readable; the result itself is finished at once.
   bool first();
 
   QVariant value(const QString& column) const;
@@ -55,21 +66,41 @@ public:
   bool boolean(const QString& column) const;
   QDateTime dateTime(const QString& column) const;
   QByteArray bytes(const QString& column) const;
-  QVariant value(int column) const { return m_query.value(column); }
+  QVariant value(int column) const {
+    if (m_state != State::Walking)
+      return rowValue(column);
+    return m_query.value(column);
+  }
 
   int rowsAffected() const { return m_query.numRowsAffected(); }
 
 private:
+  friend class Database;
+
+  enum class State {
+    Idle,        // not run, a write, or a read whose rows are all read
+    Walking,     // a read whose rows are being read
+    FirstRow,    // first() kept its row; the result is finished
+    Interrupted, // a read finished early by a write on the connection
+  };
+
   int columnIndex(const QString& column) const;
+  QVariant rowValue(int column) const;
+  void finishRead(State next);
+  // Called by the database before a write: finishes an unfinished read.
+  void interrupt() { finishRead(State::Interrupted); }
   [[noreturn]] void failWithEngineError() const;
+  [[noreturn]] void failInterrupted() const;
 
   Database& m_db;
   QString m_sql;
   PositionalStatement m_positional;
   QHash<QString, QVariant> m_values;
   QSqlQuery m_query;
-  QSqlRecord m_record;
+  QSqlRecord m_record; // the columns; after first() also the row's values
+  bool m_writes = false;
   bool m_returning = false;
+  State m_state = State::Idle;
 };
 
 } // namespace vh

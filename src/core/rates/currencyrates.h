@@ -10,23 +10,33 @@
 namespace vh {
 
 class Database;
-class RateSource;
+
+// What the database knows of a currency's rate on a payment date.
+struct StoredRate final {
+  qint64 currencyId = 0;      // 0: no such currency
+  QString code;               // the letter code to ask the rate service for; empty for the rouble
+  std::optional<double> rate; // roubles per unit when known without asking
+
+  // The rate is not known yet, but the service can be asked for it.
+  bool needsService() const { return !rate && currencyId != 0 && !code.isEmpty(); }
+};
 
 // The rate of an order currency on a payment date, in roubles per unit. A
 // currency without a letter code is the rouble itself. The last rate fetched
 // is kept with the currency, so a second look-up for the same day asks no one.
+// Asking the service is the caller's part: it is slow and belongs on a thread
+// of its own, while these statements run on the connection's.
 class CurrencyRates final {
 public:
-  // source may be null: then only the rouble and stored rates are known.
-  CurrencyRates(Database& db, RateSource* source) : m_db(db), m_source(source) {}
+  explicit CurrencyRates(Database& db) : m_db(db) {}
 
-  // The rate, or nothing when it cannot be had (unknown currency, the rate
-  // service unreachable or not quoting it); an error only when the database fails.
-  Result<std::optional<double>> rateOn(const QString& currency, const QDate& paymentDate);
+  // The rouble, the rate stored for this very day, or what to ask for.
+  Result<StoredRate> stored(const QString& currency, const QDate& paymentDate);
+  // Keeps a fetched rate, per unit and unrounded, as the currency's rate of that day.
+  Result<void> store(qint64 currencyId, const QDate& paymentDate, double rate);
 
 private:
   Database& m_db;
-  RateSource* m_source;
 };
 
 } // namespace vh

@@ -2,26 +2,38 @@
 
 #include <QXmlStreamReader>
 
-#include <cmath>
-
 namespace vh {
 
 namespace {
 
-// Rates are stored with four decimals; keeping the same precision here means
-// a rate read back from the cache equals the one just fetched.
-double roundRate(double value) {
-  return std::round(value * 10000.0) / 10000.0;
+std::optional<double> usableRate(double value) {
+  return isUsableRate(value) ? std::optional<double>(value) : std::nullopt;
 }
 
-// "78,4512": the document writes a decimal comma. Zero, negative or
-// non-finite values are refused: a rate of zero would price an order at nothing.
+// "78,4512": digits with a decimal comma (a point is taken too). Signs,
+// exponents and words such as "inf" are not how the bank writes a rate.
+bool isDecimal(QStringView text) {
+  qsizetype whole = 0, separators = 0, fraction = 0;
+  for (const QChar c : text) {
+    if (c >= u'0' && c <= u'9')
+      ++(separators ? fraction : whole);
+    else if ((c == u',' || c == u'.') && separators == 0)
+      ++separators;
+    else
+      return false;
+  }
+  return whole > 0 && (separators == 0 || fraction > 0);
+}
+
 std::optional<double> readRate(const QString& text) {
-  bool ok = false;
-  const double value = QString(text).replace(u',', u'.').toDouble(&ok);
-  if (!ok || !std::isfinite(value) || value <= 0)
+  const QString trimmed = text.trimmed();
+  if (!isDecimal(trimmed))
     return std::nullopt;
-  return value;
+  bool ok = false;
+  const double value = QString(trimmed).replace(u',', u'.').toDouble(&ok);
+  if (!ok)
+    return std::nullopt;
+  return usableRate(value);
 }
 
 struct Entry final {
@@ -38,18 +50,17 @@ std::optional<DailyRate> toRate(const Entry& entry) {
   const std::optional<double> value = readRate(entry.value);
   if (!ok || nominal <= 0 || !value)
     return std::nullopt;
+  // Per unit and unrounded: a currency quoted per 100 units would lose its
+  // last digits at four decimals.
+  const std::optional<double> unitRate =
+      entry.unitRate.trimmed().isEmpty() ? usableRate(*value / nominal) : readRate(entry.unitRate);
+  if (!unitRate)
+    return std::nullopt;
   DailyRate rate;
-  rate.value = roundRate(*value);
+  rate.value = *value;
   rate.nominal = nominal;
+  rate.unitRate = *unitRate;
   rate.name = entry.name.trimmed();
-  if (entry.unitRate.trimmed().isEmpty()) {
-    rate.unitRate = roundRate(*value / nominal);
-  } else {
-    const std::optional<double> unitRate = readRate(entry.unitRate);
-    if (!unitRate)
-      return std::nullopt;
-    rate.unitRate = roundRate(*unitRate);
-  }
   return rate;
 }
 
@@ -76,6 +87,8 @@ Entry readEntry(QXmlStreamReader& xml) {
 } // namespace
 
 std::optional<QHash<QString, DailyRate>> parseDailyRates(const QByteArray& document) {
+  if (document.size() > kMaxDailyRatesBytes)
+    return std::nullopt;
   // Given bytes, the reader decodes by the document's own declaration
   // (windows-1251 from the bank, UTF-8 from some mirrors).
   QXmlStreamReader xml(document);

@@ -29,15 +29,16 @@ public:
   JournalWriter& journal() { return *m_journal; }
 
   // The exchange-rate service; start-up installs the real one, tests a scripted one.
-  void setRateSource(std::unique_ptr<RateSource> source) { m_rates = std::move(source); }
-  RateSource* rateSource() { return m_rates.get(); }
+  // Shared: a request still running in the background keeps it alive.
+  void setRateSource(std::shared_ptr<RateSource> source) { m_rates = std::move(source); }
+  std::shared_ptr<RateSource> rateSource() const { return m_rates; }
 
 private:
   Database& m_db;
   AppConfig m_config;
   Session m_session;
   std::unique_ptr<JournalWriter> m_journal;
-  std::unique_ptr<RateSource> m_rates;
+  std::shared_ptr<RateSource> m_rates;
 };
 
 } // namespace vh

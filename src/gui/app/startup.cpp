@@ -37,7 +37,9 @@ int runProgram(QApplication& app, const QString& programFolder) {
   }
   auto db = Database::openSqlite(path);
   if (!db) {
-    msg::error(nullptr, db.error().text + QStringLiteral("\nПрограмма будет закрыта."));
+    Error error = db.error();
+    error.text += QStringLiteral("\nПрограмма будет закрыта.");
+    msg::failure(nullptr, error);
     return 1;
   }
 

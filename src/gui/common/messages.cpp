@@ -14,6 +14,8 @@ public:
     QMessageBox box(spec.icon, spec.caption, spec.text, spec.buttons, parent);
     if (spec.defaultButton != QMessageBox::NoButton)
       box.setDefaultButton(spec.defaultButton);
+    if (!spec.detail.isEmpty())
+      box.setDetailedText(spec.detail);
     return QMessageBox::StandardButton(box.exec());
   }
 };
@@ -61,7 +63,9 @@ void plain(QWidget* parent, const QString& text) {
 }
 
 void failure(QWidget* parent, const Error& error) {
-  MessageBoxes::instance().show(parent, {QMessageBox::Critical, QStringLiteral("Ошибка"), error.text});
+  MessageSpec spec{QMessageBox::Critical, QStringLiteral("Ошибка"), error.text};
+  spec.detail = error.detail;
+  MessageBoxes::instance().show(parent, spec);
 }
 
 } // namespace msg

@@ -16,6 +16,8 @@ struct MessageSpec final {
   QString text;
   QMessageBox::StandardButtons buttons = QMessageBox::Ok;
   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+  // Technical detail behind the message (the engine's own text), shown on request.
+  QString detail = {};
 };
 
 // Every message box of the program goes through this seam, so that tests can
@@ -45,7 +47,8 @@ void information(QWidget* parent, const QString& text, const QString& caption = 
 bool confirm(QWidget* parent, const QString& text, const QString& caption);
 // The application title as caption, no icon, OK.
 void plain(QWidget* parent, const QString& text);
-// The one application-wide box for failures: the engine's own text.
+// The one application-wide box for failures: our message, with the engine's
+// own text as its detail.
 void failure(QWidget* parent, const Error& error);
 
 } // namespace msg

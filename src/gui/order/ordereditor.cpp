@@ -5,7 +5,6 @@
 #include "core/order/attachmentcopies.h"
 #include "core/order/ordercalc.h"
 #include "core/order/orderchanges.h"
-#include "core/rates/currencyrates.h"
 #include "gui/app/appcontext.h"
 #include "gui/common/comboutil.h"
 #include "gui/common/dialogs.h"
@@ -20,6 +19,7 @@
 #include "gui/order/earliervaluepicker.h"
 #include "gui/order/expensegrid.h"
 #include "gui/order/partypicker.h"
+#include "gui/order/roubleconversion.h"
 
 #include "ui_ordereditor.h"
 
@@ -142,6 +142,12 @@ OrderEditor::OrderEditor(AppContext& context, QWidget* parent) :
               m_ui->ClientRUBSumm};
   m_carrier = {m_ui->WorkerPayment, m_ui->WorkerSumm, m_ui->WorkerDatePanel, m_ui->WorkerPaymentDate,
                m_ui->WorkerRUBSumm};
+  m_client.conversion = new RoubleConversion(
+      context, {m_ui->CurrencyType, m_ui->ClientSumm, m_ui->ClientPaymentDate, m_ui->ClientRUBSumm},
+      m_ui->ClientPayGroup, QStringLiteral("ClientRateStatus"), this);
+  m_carrier.conversion = new RoubleConversion(
+      context, {m_ui->CurrencyType, m_ui->WorkerSumm, m_ui->WorkerPaymentDate, m_ui->WorkerRUBSumm},
+      m_ui->WorkerPayGroup, QStringLiteral("WorkerRateStatus"), this);
   setupControls();
   connectControls();
   applyRights(this, m_context.session().rights);
@@ -928,6 +934,7 @@ void OrderEditor::paymentClick(const PaymentSide& side, bool copyOrderSum) {
     side.datePanel->show();
     updateRubSum(side);
   } else {
+    side.conversion->cancel();
     side.datePanel->hide();
     side.roubles->setValue(0);
   }
@@ -935,21 +942,7 @@ void OrderEditor::paymentClick(const PaymentSide& side, bool copyOrderSum) {
 }
 
 void OrderEditor::updateRubSum(const PaymentSide& side) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const auto rate = CurrencyRates(m_context.db(), m_context.rateSource())
-                        .rateOn(selectedComboText(m_ui->CurrencyType), side.date->date());
-  QApplication::restoreOverrideCursor();
-  if (!rate) {
-    msg::failure(this, rate.error());
-    return;
-  }
-  if (!rate->has_value()) {
-    // The field keeps its value; the user may type the amount.
-    msg::warning(this, QStringLiteral("Не удается определить текущий курс валюты.\n"
-                                      "Повторите попытку позднее или впишите значение вручную."));
-    return;
-  }
-  side.roubles->setValue(toRoubles(side.sum->value(), **rate));
+  side.conversion->convert();
 }
 
 // ---- Attachments

@@ -25,6 +25,7 @@ namespace vh {
 class AppContext;
 class EarlierValuePicker;
 class ExpenseGrid;
+class RoubleConversion;
 
 // The order editor: the one window in which an order is created, changed,
 // duplicated or marked as paid. The register prepares it (a new order) or
@@ -68,6 +69,7 @@ private:
     QWidget* datePanel;
     QDateEdit* date;
     QDoubleSpinBox* roubles;
+    RoubleConversion* conversion = nullptr;
   };
 
   void setupControls();

@@ -240,6 +240,32 @@ private Q_SLOTS:
     QVERIFY(dateTimeFromEngine(data.scalar("SELECT ДатаВремя FROM Протокол")).isValid());
   }
 
+  // Stored dates read back as written; a text that is not a date reads as no
+  // date (a year of letters once read as the year -1).
+  void readsStoredDates_data() {
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QDateTime>("read");
+    const QDateTime moment(QDate(2026, 3, 2), QTime(14, 5, 9));
+    QTest::newRow("date and time") << QVariant(QStringLiteral("2026-03-02 14:05:09")) << moment;
+    QTest::newRow("with a T") << QVariant(QStringLiteral("2026-03-02T14:05:09")) << moment;
+    QTest::newRow("date alone") << QVariant(QStringLiteral("2026-03-02")) << QDate(2026, 3, 2).startOfDay();
+    QTest::newRow("with milliseconds") << QVariant(QStringLiteral("2026-03-02 14:05:09.250")) << moment.addMSecs(250);
+    QTest::newRow("as the engine's own type") << QVariant(moment) << moment;
+    for (const char* text : {"abcd-03-02", "abcd-03-02 14:05:09", "-001-03-02", "20x6-03-02", "2026-1x-02",
+                             "2026-03-0x 14:05:09", "2026-13-02", "2026-03-02 25:00:00", "garbage"})
+      QTest::newRow(text) << QVariant(QString::fromLatin1(text)) << QDateTime();
+    QTest::newRow("empty text") << QVariant(QString()) << QDateTime();
+    QTest::newRow("null") << QVariant() << QDateTime();
+  }
+  void readsStoredDates() {
+    QFETCH(QVariant, stored);
+    QFETCH(QDateTime, read);
+    const QDateTime value = dateTimeFromEngine(stored);
+    QCOMPARE(value.isValid(), read.isValid());
+    if (read.isValid())
+      QCOMPARE(value, read);
+  }
+
   // An older file is brought up to date when it is opened.
   void upgradesOlderSchema() {
     QTemporaryDir dir;

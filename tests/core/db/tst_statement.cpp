@@ -57,7 +57,7 @@ private Q_SLOTS:
     test::TestDatabase data;
     const auto broken = attempt([&] { Statement q(data.db(), QStringLiteral("SELECT Нет FROM Клиенты")); });
     QVERIFY(!broken);
-    QVERIFY2(broken.error().text.contains(QStringLiteral("Нет")), qPrintable(broken.error().text));
+    QVERIFY2(broken.error().detail.contains(QStringLiteral("Нет")), qPrintable(broken.error().detail));
     const auto unbound = attempt([&] {
       Statement q(data.db(), QStringLiteral("SELECT ID FROM Клиенты WHERE ID=:ID"));
       q.exec();

@@ -221,7 +221,7 @@ private Q_SLOTS:
     const auto inserted = env.repository.insert(order, env.data.adminId(), env.journal);
     QVERIFY(!inserted);
     if (failure == u"trigger")
-      QVERIFY(inserted.error().text.contains(QStringLiteral("диск заполнен")));
+      QVERIFY(inserted.error().detail.contains(QStringLiteral("диск заполнен")));
     if (failure == u"directory" || failure == u"owner")
       QCOMPARE(inserted.error().text,
                QStringLiteral("«%1» (Водитель) нет в справочнике: возможно, запись удалили в другом окне. "

@@ -1,6 +1,9 @@
 #include "core/rates/cbrratesource.h"
+#include "core/rates/dailyrates.h"
 #include "support/httpserver.h"
 #include "support/testmain.h"
+
+#include <thread>
 
 using namespace vh;
 using test::HttpServer;
@@ -60,13 +63,13 @@ private Q_SLOTS:
     const QString bank = QStringLiteral("daily-windows-1251.xml");
     QTest::newRow("dollar") << bank << kFriday << "USD" << 78.4512 << 1 << 78.4512 << "Доллар США";
     QTest::newRow("euro") << bank << kFriday << "EUR" << 91.2345 << 1 << 91.2345 << "Евро";
-    QTest::newRow("tenge per 100 units") << bank << kFriday << "KZT" << 15.3216 << 100 << 0.1532
+    QTest::newRow("tenge per 100 units") << bank << kFriday << "KZT" << 15.3216 << 100 << 0.153216
                                          << "Казахстанских тенге";
     // The service answers a Sunday with the rates in force: Friday's document.
     QTest::newRow("Sunday answered with Friday's rates")
         << bank << QDate(2026, 12, 13) << "CNY" << 10.8034 << 1 << 10.8034 << "Китайский юань";
     QTest::newRow("UTF-8 document without unit rates")
-        << "daily-utf-8.xml" << QDate(2026, 3, 5) << "HUF" << 23.0456 << 100 << 0.2305 << "Венгерских форинтов";
+        << "daily-utf-8.xml" << QDate(2026, 3, 5) << "HUF" << 23.0456 << 100 << 0.230456 << "Венгерских форинтов";
   }
   void readsTheRateOfTheDay() {
     QFETCH(QString, file);
@@ -126,6 +129,9 @@ private Q_SLOTS:
                                   << "not a daily rates document";
     QTest::newRow("empty answer") << 200 << QByteArray() << QByteArray() << "USD"
                                   << "not a daily rates document";
+    QTest::newRow("answer larger than 256 KB")
+        << 200 << document + QByteArray(kMaxDailyRatesBytes, ' ') << QByteArray() << "USD"
+        << "larger than 256 KB";
     QTest::newRow("endless redirects") << 302 << QByteArray() << kFridayTarget.toUtf8() << "USD"
                                        << "redirect";
   }
@@ -166,6 +172,21 @@ private Q_SLOTS:
     QVERIFY(!source.lastError().isEmpty());
     if (listening)
       QCOMPARE(server->requests().size(), 1);
+  }
+
+  // A question no longer wanted ends soon after the stop, not at the timeout.
+  void stopsWhenAsked() {
+    HttpServer server;
+    server.serveAll({200, {}, {}, true});
+    CbrRateSource source(server.url(), CbrRateSource::kMaxTimeout);
+    std::stop_source stop;
+    std::optional<DailyRate> rate = DailyRate{};
+    std::thread asking([&] { rate = source.fetch(QStringLiteral("USD"), kFriday, stop.get_token()); });
+    QTRY_COMPARE(server.requests().size(), 1);
+    stop.request_stop();
+    asking.join();
+    QVERIFY(!rate);
+    QVERIFY2(source.lastError().contains(QStringLiteral("stopped")), qPrintable(source.lastError()));
   }
 
   void asksNothingWithoutCodeOrDate() {

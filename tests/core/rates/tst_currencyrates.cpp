@@ -1,13 +1,14 @@
+#include "core/order/ordercalc.h"
 #include "core/rates/currencyrates.h"
-#include "support/scriptedrates.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
+
+#include <cmath>
+#include <limits>
 
 using namespace vh;
 
 namespace {
-
-using test::ScriptedRates;
 
 const QDate kMonday(2026, 3, 2);
 
@@ -17,83 +18,85 @@ class TestCurrencyRates : public QObject {
   Q_OBJECT
 
 private Q_SLOTS:
-  void roubleNeverAsks() {
+  void roubleNeedsNoService() {
     test::TestDatabase data;
-    ScriptedRates source;
-    CurrencyRates rates(data.db(), &source);
-    const auto rate = rates.rateOn(QStringLiteral("Рубль"), kMonday);
+    const auto rate = CurrencyRates(data.db()).stored(QStringLiteral("Рубль"), kMonday);
     VH_VERIFY_OK(rate);
-    QCOMPARE(rate->value_or(-1), 1.0);
-    QVERIFY(source.asked.isEmpty());
+    QCOMPARE(rate->rate.value_or(-1), 1.0);
+    QVERIFY(!rate->needsService());
   }
 
-  void fetchedRateIsStoredAndReusedForTheSameDay() {
+  void storedRateServesItsDayOnly() {
     test::TestDatabase data;
-    ScriptedRates source;
-    source.answer = DailyRate{16.0102, 1, 16.0102, {}};
-    CurrencyRates rates(data.db(), &source);
+    CurrencyRates rates(data.db());
+    const auto unknown = rates.stored(QStringLiteral("Евро"), kMonday);
+    VH_VERIFY_OK(unknown);
+    QVERIFY(unknown->needsService());
+    QCOMPARE(unknown->code, QStringLiteral("EUR"));
+    QCOMPARE(unknown->currencyId, data.scalar("SELECT ID FROM Валюты WHERE Код='EUR'").toLongLong());
 
-    QCOMPARE(rates.rateOn(QStringLiteral("Евро"), kMonday)->value_or(-1), 16.0102);
-    QCOMPARE(source.asked.size(), 1);
-    QCOMPARE(source.asked.first().first, QStringLiteral("EUR"));
-    QCOMPARE(source.asked.first().second, kMonday);
+    VH_VERIFY_OK(rates.store(unknown->currencyId, kMonday, 16.0102));
     QCOMPARE(data.scalar("SELECT Курс FROM Валюты WHERE Код='EUR'").toDouble(), 16.0102);
     QCOMPARE(data.scalar("SELECT Обновлено FROM Валюты WHERE Код='EUR'").toString(),
              QStringLiteral("2026-03-02 00:00:00"));
+    QCOMPARE(rates.stored(QStringLiteral("Евро"), kMonday)->rate.value_or(-1), 16.0102);
+    QVERIFY(rates.stored(QStringLiteral("Евро"), kMonday.addDays(1))->needsService());
 
-    // The same day again: the stored rate, even if the service now says otherwise.
-    source.answer = DailyRate{99, 1, 99, {}};
-    QCOMPARE(rates.rateOn(QStringLiteral("Евро"), kMonday)->value_or(-1), 16.0102);
-    QCOMPARE(source.asked.size(), 1);
-
-    // Another day asks again and overwrites the stored rate.
-    QCOMPARE(rates.rateOn(QStringLiteral("Евро"), kMonday.addDays(1))->value_or(-1), 99.0);
-    QCOMPARE(source.asked.size(), 2);
-    QCOMPARE(data.scalar("SELECT Курс FROM Валюты WHERE Код='EUR'").toDouble(), 99.0);
-    QCOMPARE(data.scalar("SELECT Обновлено FROM Валюты WHERE Код='EUR'").toString(),
-             QStringLiteral("2026-03-03 00:00:00"));
+    // Another day's rate replaces it.
+    VH_VERIFY_OK(rates.store(unknown->currencyId, kMonday.addDays(1), 99));
+    QCOMPARE(rates.stored(QStringLiteral("Евро"), kMonday.addDays(1))->rate.value_or(-1), 99.0);
+    QVERIFY(rates.stored(QStringLiteral("Евро"), kMonday)->needsService());
   }
 
-  // A currency quoted per 100 units is used and kept per one unit, unrounded.
+  // A currency quoted per 100 units is kept per one unit, unrounded: 1 000 000
+  // tenge at 15,3210 per 100 are 153 210 roubles, not 153 200.
   void ratePerUnitIsKeptExactly() {
     test::TestDatabase data;
-    data.exec("INSERT INTO Валюты (Валюта, Код) VALUES ('Японская иена', 'JPY')");
-    ScriptedRates source;
-    source.answer = DailyRate{52.1234, 100, 0.521234, {}};
-    CurrencyRates rates(data.db(), &source);
-    QCOMPARE(rates.rateOn(QStringLiteral("Японская иена"), kMonday)->value_or(-1), 0.521234);
-    QCOMPARE(rates.rateOn(QStringLiteral("Японская иена"), kMonday)->value_or(-1), 0.521234);
-    QCOMPARE(source.asked.size(), 1);
+    const qint64 tenge = data.exec("INSERT INTO Валюты (Валюта, Код) VALUES ('Тенге', 'KZT')");
+    CurrencyRates rates(data.db());
+    VH_VERIFY_OK(rates.store(tenge, kMonday, 15.321 / 100));
+    const auto stored = rates.stored(QStringLiteral("Тенге"), kMonday);
+    VH_VERIFY_OK(stored);
+    QCOMPARE(stored->rate.value_or(-1), 0.15321);
+    QCOMPARE(toRoubles(1000000, *stored->rate), 153210.0);
   }
 
-  void failureLeavesTheStoredRateAlone_data() {
-    QTest::addColumn<bool>("withSource");
-    QTest::newRow("service has no answer") << true;
-    QTest::newRow("no service installed") << false;
+  // A rate that cannot price an order is neither stored nor, when an older
+  // version stored it, used: the service is asked again.
+  void unusableRatesAreRefused_data() {
+    QTest::addColumn<double>("rate");
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("negative") << -78.5;
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
   }
-  void failureLeavesTheStoredRateAlone() {
-    QFETCH(bool, withSource);
+  void unusableRatesAreRefused() {
+    QFETCH(double, rate);
     test::TestDatabase data;
-    data.exec("UPDATE Валюты SET Курс=78.5, Обновлено='2026-02-27 00:00:00' WHERE Код='USD'");
-    ScriptedRates source;
-    CurrencyRates rates(data.db(), withSource ? &source : nullptr);
-    const auto rate = rates.rateOn(QStringLiteral("Доллар США"), kMonday);
-    VH_VERIFY_OK(rate);
-    QVERIFY(!rate->has_value());
-    QCOMPARE(data.scalar("SELECT Курс FROM Валюты WHERE Код='USD'").toDouble(), 78.5);
-    QCOMPARE(data.scalar("SELECT Обновлено FROM Валюты WHERE Код='USD'").toString(),
-             QStringLiteral("2026-02-27 00:00:00"));
-    // The stored day itself still needs no service.
-    QCOMPARE(rates.rateOn(QStringLiteral("Доллар США"), QDate(2026, 2, 27))->value_or(-1), 78.5);
+    const qint64 dollar = data.scalar("SELECT ID FROM Валюты WHERE Код='USD'").toLongLong();
+    CurrencyRates rates(data.db());
+    QVERIFY(!rates.store(dollar, kMonday, rate));
+    QCOMPARE(data.scalar("SELECT Курс FROM Валюты WHERE Код='USD'").toDouble(), 0.0);
+
+    if (std::isnan(rate))
+      return; // the engine cannot hold one
+    data.exec("UPDATE Валюты SET Курс=:rate, Обновлено='2026-03-02 00:00:00' WHERE Код='USD'", {{"rate", rate}});
+    const auto stored = rates.stored(QStringLiteral("Доллар США"), kMonday);
+    VH_VERIFY_OK(stored);
+    QVERIFY(!stored->rate);
+    QVERIFY(stored->needsService());
   }
 
   void unknownCurrencyHasNoRate() {
     test::TestDatabase data;
-    ScriptedRates source;
-    CurrencyRates rates(data.db(), &source);
-    QVERIFY(!rates.rateOn(QString(), kMonday)->has_value());
-    QVERIFY(!rates.rateOn(QStringLiteral("Тугрик"), kMonday)->has_value());
-    QVERIFY(source.asked.isEmpty());
+    CurrencyRates rates(data.db());
+    for (const QString& currency : {QString(), QStringLiteral("Тугрик")}) {
+      const auto stored = rates.stored(currency, kMonday);
+      VH_VERIFY_OK(stored);
+      QCOMPARE(stored->currencyId, 0);
+      QVERIFY(!stored->rate);
+      QVERIFY(!stored->needsService());
+    }
   }
 };
 

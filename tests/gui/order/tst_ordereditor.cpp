@@ -1,4 +1,5 @@
 #include "core/common/clock.h"
+#include "core/db/database.h"
 #include "core/journal/journalwriter.h"
 #include "core/order/orderrepository.h"
 #include "gui/common/comboutil.h"
@@ -436,7 +437,8 @@ private Q_SLOTS:
     e.money("WayPrice")->setValue(1000);
     e.rates->answer = DailyRate{16.0102, 1, 16.0102, {}};
     e.get<QCheckBox>("ClientPayment")->setChecked(true);
-    QCOMPARE(e.money("ClientRUBSumm")->value(), 16010.20);
+    // The rate is asked in the background.
+    QTRY_COMPARE(e.money("ClientRUBSumm")->value(), 16010.20);
     QCOMPARE(e.rates->asked.size(), 1);
     QCOMPARE(e.rates->asked.first().second, kNow.date());
 
@@ -445,6 +447,7 @@ private Q_SLOTS:
     e.get<QDateEdit>("ClientPaymentDate")->setDate(QDate(2026, 2, 27));
     e.rates->answer.reset();
     e.get<QPushButton>("CalcBtn1")->click();
+    QTRY_COMPARE(e.messages.shown.size(), 1);
     QCOMPARE(e.rates->asked.size(), 2);
     QCOMPARE(e.messages.last().text, QStringLiteral("Не удается определить текущий курс валюты.\n"
                                                     "Повторите попытку позднее или впишите значение вручную."));
@@ -583,6 +586,27 @@ private Q_SLOTS:
                  .arg(u8(Fixture::kManager)));
     QCOMPARE(e.session.data().count("Заявки"), 0);
     QCOMPARE(e.get<QLineEdit>("Route")->text(), QStringLiteral("Москва — Берлин"));
+  }
+
+  // Another user's save holds the file: the message says so in Russian, keeps
+  // the engine's words as its detail, and trying again once he is done works.
+  void busyFileIsExplainedAndTheSaveCanBeRepeated() {
+    Editor e;
+    QVERIFY(e.form->prepareNewOrder());
+    e.fillNewOrder();
+    auto other = Database::openSqlite(e.session.data().path());
+    VH_VERIFY_OK(other);
+    e.session.data().exec("PRAGMA busy_timeout=100");
+    (*other)->begin();
+    QVERIFY(!e.save());
+    (*other)->rollback();
+    QCOMPARE(e.messages.last().icon, QMessageBox::Critical);
+    QCOMPARE(e.messages.last().text, QStringLiteral("База данных занята: с ней сейчас работает другой пользователь.\n"
+                                                    "Подождите несколько секунд и повторите действие."));
+    QCOMPARE(e.messages.last().detail, QStringLiteral("database is locked"));
+    QCOMPARE(e.session.data().count("Заявки"), 0);
+    QVERIFY(e.save());
+    QCOMPARE(e.session.data().count("Заявки"), 1);
   }
 
   void storedOrderLoadsAsSaved() {

@@ -312,7 +312,7 @@ private Q_SLOTS:
     QVERIFY(!main.close());
     QVERIFY(main.isVisible());
     QCOMPARE(messages.shown.size(), 1);
-    QVERIFY(messages.last().text.contains(QStringLiteral("Настройки")));
+    QVERIFY(messages.last().detail.contains(QStringLiteral("Настройки")));
   }
 };
 
