@@ -30,7 +30,6 @@ inline std::unique_ptr<Database> openGenerated(const QString& path, int orders, 
     options.demo = true;
     options.demoData.orders = orders;
     options.demoData.userPassword.clear();
-    options.demoData.journal = false;
     if (const auto created = createDatabaseFile(path, options); !created) {
       out << "cannot create the database: " << created.error().text << Qt::endl;
       return nullptr;

@@ -64,9 +64,9 @@ public:
   ScriptedInputBox() { InputBox::install(this); }
   ~ScriptedInputBox() override { InputBox::install(nullptr); }
 
-  std::optional<QString> getText(QWidget*, const QString& caption, const QString& prompt,
-                                 const QString& initial) override {
-    asked.append({caption, prompt, initial});
+  std::optional<QString> getText(QWidget*, const QString& caption, const QString& prompt, const QString& initial,
+                                 int maxLength) override {
+    asked.append({caption, prompt, initial, maxLength});
     if (answers.isEmpty())
       return std::nullopt;
     return answers.dequeue();
@@ -76,6 +76,7 @@ public:
     QString caption;
     QString prompt;
     QString initial;
+    int maxLength = 0;
   };
   QList<Asked> asked;
   Answers<std::optional<QString>> answers;

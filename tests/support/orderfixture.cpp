@@ -8,8 +8,8 @@ OrderFixture::OrderFixture(TestDatabase& data) {
   const auto s = [](const char* text) { return QString::fromUtf8(text); };
   clientId =
       data.exec("INSERT INTO Клиенты (Организация, Контакты) VALUES (:n, 'ИНН 7701000001')", {{"n", s(kClient)}});
-  data.exec("INSERT INTO Заказчики (Клиент_ID, ФИО, Телефон) VALUES (:c, :n, '+7 495 111-11-11')",
-            {{"c", clientId}, {"n", s(kContactPerson)}});
+  contactPersonId = data.exec("INSERT INTO Заказчики (Клиент_ID, ФИО, Телефон) VALUES (:c, :n, '+7 495 111-11-11')",
+                              {{"c", clientId}, {"n", s(kContactPerson)}});
   otherClientId =
       data.exec("INSERT INTO Клиенты (Организация, Контакты) VALUES (:n, 'ИНН 7701000002')", {{"n", s(kOtherClient)}});
   data.exec("INSERT INTO Заказчики (Клиент_ID, ФИО, Телефон) VALUES (:c, :n, '+7 495 222-22-22')",
@@ -23,15 +23,23 @@ OrderFixture::OrderFixture(TestDatabase& data) {
                              {{"c", carrierId}});
   driverId = data.exec("INSERT INTO Водители (Авто_ID, Водитель, Телефон) VALUES (:v, :n, '+7 921 000-00-01')",
                        {{"v", vehicleId}, {"n", s(kDriver)}});
-  data.exec("INSERT INTO Водители (Авто_ID, Водитель, Телефон) VALUES (:v, :n, '+7 921 000-00-02')",
-            {{"v", otherVehicleId}, {"n", s(kOtherDriver)}});
+  otherDriverId = data.exec("INSERT INTO Водители (Авто_ID, Водитель, Телефон) VALUES (:v, :n, '+7 921 000-00-02')",
+                            {{"v", otherVehicleId}, {"n", s(kOtherDriver)}});
   managerId = data.exec("INSERT INTO Менеджеры (Исполнитель_ID, Менеджер, Телефон) VALUES (:c, :n, '+7 812 000-00-03')",
                         {{"c", carrierId}, {"n", s(kManager)}});
   otherCarrierId = data.exec("INSERT INTO Исполнители (Исполнитель, Телефон, Факс) VALUES (:n, '222-22-22', '')",
                              {{"n", s(kOtherCarrier)}});
   data.exec("INSERT INTO Менеджеры (Исполнитель_ID, Менеджер) VALUES (:c, 'Белов Антон')", {{"c", otherCarrierId}});
 
-  const qint64 rouble = data.scalar("SELECT ID FROM Валюты WHERE Код=''").toLongLong();
+  roubleId = data.scalar("SELECT ID FROM Валюты WHERE Код=''").toLongLong();
+  const qint64 rouble = roubleId;
+  vehicleTypeId = data.scalar("SELECT ID FROM ТС WHERE Наименование=:n", {{"n", s(kVehicleType)}}).toLongLong();
+  const auto source = [&](const char* name) {
+    return data.scalar("SELECT ID FROM Источники WHERE Наименование=:n", {{"n", s(name)}}).toLongLong();
+  };
+  regularSourceId = source("Постоянный клиент");
+  adSourceId = source("Реклама");
+  dispatcherSourceId = source("Диспетчер");
   customsKind = data.exec("INSERT INTO Расходы (Расход) VALUES ('Таможенное оформление')");
   insuranceKind = data.exec("INSERT INTO Расходы (Расход) VALUES ('Страхование')");
   data.exec("INSERT INTO Расходы (Расход, Активно) VALUES ('Устаревший расход', False)");
@@ -42,14 +50,14 @@ OrderFixture::OrderFixture(TestDatabase& data) {
   tariffId = data.scalar("SELECT ID FROM Тарифы WHERE Тариф=:t", {{"t", s(kTariff)}}).toLongLong();
   data.exec("INSERT INTO УмолчанияТарифов (Тариф_ID, Валюта_ID, ПоУмолчанию) VALUES (:t, :c, 1000)",
             {{"t", tariffId}, {"c", rouble}});
-  data.exec("INSERT INTO Реклама (Наименование) VALUES (:n)", {{"n", s(kAdChannel)}});
-  data.exec("INSERT INTO Диспетчеры (ФИО) VALUES (:n)", {{"n", s(kDispatcher)}});
+  adChannelId = data.exec("INSERT INTO Реклама (Наименование) VALUES (:n)", {{"n", s(kAdChannel)}});
+  dispatcherId = data.exec("INSERT INTO Диспетчеры (ФИО) VALUES (:n)", {{"n", s(kDispatcher)}});
 }
 
 OrderInput OrderFixture::order() const {
   OrderInput o;
-  o.client = QString::fromUtf8(kClient);
-  o.contactPerson = QString::fromUtf8(kContactPerson);
+  o.clientId = clientId;
+  o.contactPersonId = contactPersonId;
   o.start = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
   o.end = QDateTime(QDate(2026, 3, 4), QTime(18, 30));
   o.totalMinutes = 3630;
@@ -60,22 +68,29 @@ OrderInput OrderFixture::order() const {
   o.freight = QStringLiteral("Мебель, 12 т");
   o.receiver = QStringLiteral("Möbel GmbH");
   o.expedition = QStringLiteral("CMR, TIR");
-  o.vehicleType = QString::fromUtf8(kVehicleType);
+  o.vehicleTypeId = vehicleTypeId;
   o.transportDescription = QStringLiteral("86 м³");
-  o.carrier = QString::fromUtf8(kCarrier);
-  o.vehicle = QString::fromUtf8(kVehicle);
-  o.driver = QString::fromUtf8(kDriver);
-  o.manager = QString::fromUtf8(kManager);
-  o.source = QStringLiteral("Постоянный клиент");
-  o.currency = QStringLiteral("Рубль");
+  o.carrierId = carrierId;
+  o.vehicleId = vehicleId;
+  o.driverId = driverId;
+  o.managerId = managerId;
+  o.sourceId = regularSourceId;
+  o.currencyId = roubleId;
   o.cashType = 1;
-  o.tariff = QString::fromUtf8(kTariff);
+  o.tariffId = tariffId;
   o.wayPrice = 1000;
   o.sum = 1150;
   o.clientPaymentDate = QDate(2026, 3, 5);
   o.carrierPaymentDate = QDate(2026, 3, 5);
   o.carrierSum = 900;
   o.expenses = {{customsKind, 150.0}, {insuranceKind, std::nullopt}};
+  const auto s = [](const char* text) { return QString::fromUtf8(text); };
+  o.shown = {s(kClient),      s(kContactPerson),
+             s(kVehicleType), s(kCarrier),
+             s(kVehicle),     s(kDriver),
+             s(kManager),     QStringLiteral("Постоянный клиент"),
+             QString(),       QStringLiteral("Рубль"),
+             s(kTariff)};
   return o;
 }
 

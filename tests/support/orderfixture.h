@@ -33,16 +33,25 @@ struct OrderFixture final {
   static constexpr const char* kDispatcher = "Орлов Дмитрий";
 
   qint64 clientId = 0;
+  qint64 contactPersonId = 0;
   qint64 otherClientId = 0;
   qint64 carrierId = 0;
   qint64 otherCarrierId = 0;
   qint64 vehicleId = 0;
   qint64 otherVehicleId = 0;
   qint64 driverId = 0;
+  qint64 otherDriverId = 0; // the other vehicle's
   qint64 managerId = 0;
   qint64 customsKind = 0;   // "Таможенное оформление": default 150 in roubles
   qint64 insuranceKind = 0; // "Страхование": default 50 in roubles
   qint64 tariffId = 0;      // default freight rate 1000 in roubles
+  qint64 vehicleTypeId = 0;
+  qint64 regularSourceId = 0;    // "Постоянный клиент"
+  qint64 adSourceId = 0;         // "Реклама"
+  qint64 dispatcherSourceId = 0; // "Диспетчер"
+  qint64 adChannelId = 0;
+  qint64 dispatcherId = 0;
+  qint64 roubleId = 0;
 };
 
 } // namespace vh::test

@@ -16,7 +16,9 @@ void bindFields(Statement& q, const CarrierRecord& carrier) {
 } // namespace
 
 NamedTable CarrierRepository::table() {
-  return {QStringLiteral("Исполнители"), QStringLiteral("Исполнитель"), {}, {}};
+  NamedTable t = namedTable(QStringLiteral("Исполнители"), QStringLiteral("Исполнитель"));
+  t.removeAction = [](const QString& name) { return QStringLiteral("Удаление Исполнителя ") + name; };
+  return t;
 }
 
 Result<std::optional<CarrierRecord>> CarrierRepository::find(const QString& name) {
@@ -36,7 +38,10 @@ Result<bool> CarrierRepository::nameTaken(const QString& name, qint64 exceptId) 
   return attempt([&] { return nameInUse(m_db, scopeOf(table()), name, exceptId); });
 }
 
-Result<qint64> CarrierRepository::insert(const CarrierRecord& carrier, JournalWriter& journal, const QString& action) {
+Result<qint64> CarrierRepository::insert(const CarrierRecord& carrier, JournalWriter& journal, bool beforeManager) {
+  const QString action =
+      (beforeManager ? QStringLiteral("Создание Исполнителя ") : QStringLiteral("Создание транспортной компании ")) +
+      carrier.name;
   return journalled(m_db, journal, action, [&] {
     Statement q(m_db, QStringLiteral("INSERT INTO Исполнители (Исполнитель, Телефон, Факс, EMAIL) "
                                      "VALUES (:Исполнитель, :Телефон, :Факс, :EMAIL)"));
@@ -45,7 +50,9 @@ Result<qint64> CarrierRepository::insert(const CarrierRecord& carrier, JournalWr
   });
 }
 
-Result<void> CarrierRepository::update(const CarrierRecord& carrier, JournalWriter& journal, const QString& action) {
+Result<void> CarrierRepository::update(const CarrierRecord& carrier, JournalWriter& journal, bool createdWhileAdding) {
+  const QString action =
+      createdWhileAdding ? QString() : QStringLiteral("Редактирование транспортной компании ") + carrier.name;
   return journalled(m_db, journal, action, [&] {
     Statement q(m_db, QStringLiteral("UPDATE Исполнители SET Исполнитель=:Исполнитель, Телефон=:Телефон, "
                                      "Факс=:Факс, EMAIL=:EMAIL WHERE ID=:ID"));

@@ -32,8 +32,12 @@ public:
   Result<std::optional<CarrierRecord>> find(const QString& name);
   // Whether a carrier other than exceptId has the name, letter case ignored.
   Result<bool> nameTaken(const QString& name, qint64 exceptId = 0);
-  Result<qint64> insert(const CarrierRecord& carrier, JournalWriter& journal, const QString& action);
-  Result<void> update(const CarrierRecord& carrier, JournalWriter& journal, const QString& action);
+  // Both write their journal entry with the change. A carrier stored before
+  // its first manager is journalled as an "Исполнитель", as the office says.
+  Result<qint64> insert(const CarrierRecord& carrier, JournalWriter& journal, bool beforeManager = false);
+  // A carrier created while its first vehicle or manager was added has its
+  // creation entry already: saving it then writes no edit entry.
+  Result<void> update(const CarrierRecord& carrier, JournalWriter& journal, bool createdWhileAdding = false);
 
 private:
   Database& m_db;

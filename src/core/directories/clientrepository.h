@@ -16,7 +16,8 @@ class JournalWriter;
 struct ClientRecord final {
   qint64 id = 0;
   QString organization;
-  QString group; // empty when the client has none yet or its group was deleted
+  qint64 groupId = 0; // 0 when the client has none yet
+  QString group;      // the group's name as shown; empty when it has none or it was deleted
   QString contacts;
 };
 
@@ -28,15 +29,16 @@ public:
 
   static NamedTable table();
 
-  Result<QStringList> groupNames();
   // The first client of this name.
   Result<std::optional<ClientRecord>> find(const QString& organization);
   // Whether a client other than exceptId has the name, letter case ignored.
   Result<bool> nameTaken(const QString& organization, qint64 exceptId = 0);
-  // Stores a client with its name only: its first contact person needs an owner.
-  Result<qint64> insertName(const QString& organization, JournalWriter& journal, const QString& action);
-  // Writes name, group (by its name) and details of an existing client.
-  Result<void> update(const ClientRecord& client, JournalWriter& journal, const QString& action);
+  // Stores a client with its name only: its first contact person needs an
+  // owner. Both write their journal entry with the change.
+  Result<qint64> insertName(const QString& organization, JournalWriter& journal);
+  // Writes name, group and details of an existing client; a group deleted
+  // meanwhile refuses the save.
+  Result<void> update(const ClientRecord& client, JournalWriter& journal);
 
 private:
   Database& m_db;

@@ -9,7 +9,12 @@
 namespace vh {
 
 NamedTable currenciesTable() {
-  return {QStringLiteral("Валюты"), QStringLiteral("Валюта"), {}, {}};
+  NamedTable t = namedTable(QStringLiteral("Валюты"), QStringLiteral("Валюта"));
+  t.createAction = [](const QString& name) { return QStringLiteral("Добавление валюты ") + name; };
+  t.renameAction = [](const QString&, const QString& newName) {
+    return QStringLiteral("Переименование валюты ") + newName;
+  };
+  return t;
 }
 
 QString languageFolder() {

@@ -7,7 +7,7 @@
 namespace vh {
 
 NamedTable dispatchersTable() {
-  return {QStringLiteral("Диспетчеры"), QStringLiteral("ФИО"), {}, {}};
+  return namedTable(QStringLiteral("Диспетчеры"), QStringLiteral("ФИО"));
 }
 
 Result<std::optional<Dispatcher>> DispatcherRepository::byName(const QString& name) {

@@ -16,7 +16,7 @@ void bindFields(Statement& q, const Firm& firm) {
 } // namespace
 
 NamedTable firmsTable() {
-  return {QStringLiteral("Фирмы"), QStringLiteral("Фирма"), {}, {}};
+  return namedTable(QStringLiteral("Фирмы"), QStringLiteral("Фирма"));
 }
 
 Result<std::optional<Firm>> FirmRepository::byName(const QString& name) {

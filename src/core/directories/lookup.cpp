@@ -1,5 +1,6 @@
 #include "core/directories/lookup.h"
 
+#include "core/common/result.h"
 #include "core/db/statement.h"
 
 namespace vh {
@@ -27,6 +28,24 @@ std::optional<QVariant> readValue(Database& db, const QString& sql, const QVaria
   if (!q.first())
     return std::nullopt;
   return q.value(0);
+}
+
+QHash<qint64, double> readAmountsByKind(Database& db, const QString& sql, const QVariantMap& values) {
+  Statement q(db, sql);
+  bindAll(q, values);
+  q.exec();
+  QHash<qint64, double> out;
+  while (q.next()) {
+    const qint64 kind = q.value(0).toLongLong();
+    if (!out.contains(kind))
+      out.insert(kind, q.value(1).toDouble());
+  }
+  return out;
+}
+
+void requireRow(Database& db, const QString& table, qint64 id, const QString& refusal) {
+  if (!readValue(db, QStringLiteral("SELECT ID FROM %1 WHERE ID=:id").arg(table), {{QStringLiteral("id"), id}}))
+    fail(refusal);
 }
 
 std::optional<qint64> idByName(Database& db, const QString& table, const QString& column, const QString& name) {

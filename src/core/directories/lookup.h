@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -17,6 +18,12 @@ class Database;
 QStringList readTexts(Database& db, const QString& sql, const QVariantMap& values = {});
 // The first column of the first row, or nothing when no row comes back.
 std::optional<QVariant> readValue(Database& db, const QString& sql, const QVariantMap& values = {});
+// Amounts by expense kind: the statement's first column is the kind, its
+// second the amount; where a kind repeats, its first row counts.
+QHash<qint64, double> readAmountsByKind(Database& db, const QString& sql, const QVariantMap& values);
+// Refuses with the text (throws Failure) when the table has no row of this
+// ID: a row chosen in a list and deleted by another window meanwhile.
+void requireRow(Database& db, const QString& table, qint64 id, const QString& refusal);
 // The ID of the first row whose name column equals name exactly, or nothing.
 // table and column are the program's own identifiers, never user input.
 std::optional<qint64> idByName(Database& db, const QString& table, const QString& column, const QString& name);

@@ -7,39 +7,84 @@
 
 namespace vh {
 
+namespace {
+
+template <typename Action, typename... Names> QString actionOf(const Action& action, const Names&... names) {
+  return action ? action(names...) : QString();
+}
+
+NamedTable nameOnlyTable(const QString& table) {
+  return namedTable(table, QStringLiteral("Наименование"));
+}
+
+} // namespace
+
+NamedTable clientGroupsTable() {
+  return nameOnlyTable(QStringLiteral("Группы"));
+}
+
+NamedTable orderSourcesTable() {
+  NamedTable t = nameOnlyTable(QStringLiteral("Источники"));
+  t.createAction = [](const QString& name) { return QStringLiteral("Создание Источника Заказов ") + name; };
+  t.renameAction = [](const QString& oldName, const QString& newName) {
+    return QStringLiteral("Переименование Источника Заказов %1 на %2").arg(oldName, newName);
+  };
+  t.removeAction = [](const QString& name) { return QStringLiteral("Удаление Источника Заказов ") + name; };
+  return t;
+}
+
+NamedTable advertsTable() {
+  NamedTable t = nameOnlyTable(QStringLiteral("Реклама"));
+  t.createAction = [](const QString& name) { return QStringLiteral("Добавление новой рекламы ") + name; };
+  t.renameAction = [](const QString&, const QString& newName) {
+    return QStringLiteral("Переименование рекламы ") + newName;
+  };
+  t.removeAction = [](const QString& name) { return QStringLiteral("Удаление рекламы ") + name; };
+  return t;
+}
+
 QString NamedListRepository::listedCondition() const {
   return m_table.condition.isEmpty() ? QString() : QStringLiteral(" AND ") + m_table.condition;
 }
 
 Result<QStringList> NamedListRepository::names() {
   return attempt([&] {
-    Statement q(m_db,
-                QStringLiteral("SELECT %1 FROM %2%3")
-                    .arg(m_table.column, m_table.table,
-                         m_table.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_table.condition));
-    q.exec();
     QStringList names;
-    while (q.next())
-      names.append(q.value(0).toString());
+    for (const ListEntry& entry : listed())
+      names.append(entry.text);
     return names;
   });
+}
+
+Result<QList<ListEntry>> NamedListRepository::entries() {
+  return attempt([&] { return listed(); });
+}
+
+QList<ListEntry> NamedListRepository::listed() {
+  Statement q(m_db, QStringLiteral("SELECT ID, %1 FROM %2%3")
+                        .arg(m_table.column, m_table.table,
+                             m_table.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_table.condition));
+  q.exec();
+  QList<ListEntry> entries;
+  while (q.next())
+    entries.append({q.value(0).toLongLong(), q.value(1).toString()});
+  return entries;
 }
 
 Result<bool> NamedListRepository::exists(const QString& name) {
   return attempt([&] { return nameInUse(m_db, scopeOf(m_table), name); });
 }
 
-Result<qint64> NamedListRepository::insert(const QString& name, JournalWriter& journal, const QString& action) {
-  return journalled(m_db, journal, action, [&] {
+Result<qint64> NamedListRepository::insert(const QString& name, JournalWriter& journal) {
+  return journalled(m_db, journal, actionOf(m_table.createAction, name), [&] {
     Statement q(m_db, QStringLiteral("INSERT INTO %1 (%2) VALUES (:name)").arg(m_table.table, m_table.column));
     q.bind(QStringLiteral("name"), name);
     return q.insert();
   });
 }
 
-Result<void> NamedListRepository::rename(const QString& oldName, const QString& newName, JournalWriter& journal,
-                                         const QString& action) {
-  return journalled(m_db, journal, action, [&] {
+Result<void> NamedListRepository::rename(const QString& oldName, const QString& newName, JournalWriter& journal) {
+  return journalled(m_db, journal, actionOf(m_table.renameAction, oldName, newName), [&] {
     Statement q(m_db, QStringLiteral("UPDATE %1 SET %2=:newName WHERE %2=:oldName%3")
                           .arg(m_table.table, m_table.column, listedCondition()));
     q.bind(QStringLiteral("newName"), newName).bind(QStringLiteral("oldName"), oldName);
@@ -47,8 +92,8 @@ Result<void> NamedListRepository::rename(const QString& oldName, const QString& 
   });
 }
 
-Result<void> NamedListRepository::remove(const QString& name, JournalWriter& journal, const QString& action) {
-  return journalled(m_db, journal, action, [&] {
+Result<void> NamedListRepository::remove(const QString& name, JournalWriter& journal) {
+  return journalled(m_db, journal, actionOf(m_table.removeAction, name), [&] {
     const QString sql =
         m_table.deactivateColumn.isEmpty()
             ? QStringLiteral("DELETE FROM %1 WHERE %2=:name%3").arg(m_table.table, m_table.column, listedCondition())

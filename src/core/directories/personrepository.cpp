@@ -6,15 +6,42 @@
 namespace vh {
 
 PersonTable PersonTable::contactPersons() {
-  return {QStringLiteral("Заказчики"), QStringLiteral("Клиент_ID"), QStringLiteral("ФИО"), true};
+  PersonTable t{QStringLiteral("Заказчики"), QStringLiteral("Клиент_ID"), QStringLiteral("ФИО"), true, {}, {}, {}};
+  t.createAction = [](const QString& name, const QString& client) {
+    return QStringLiteral("Добавление заказчика %1 (%2)").arg(name, client);
+  };
+  t.editAction = [](const QString& name, const QString& client) {
+    return QStringLiteral("Редактирование заказчика %1 (%2)").arg(name, client);
+  };
+  t.removeAction = [](const QString& name, const QString& client) {
+    return QStringLiteral("Удаление заказчика %1 (%2)").arg(name, client);
+  };
+  return t;
 }
 
 PersonTable PersonTable::drivers() {
-  return {QStringLiteral("Водители"), QStringLiteral("Авто_ID"), QStringLiteral("Водитель"), true};
+  PersonTable t{QStringLiteral("Водители"), QStringLiteral("Авто_ID"), QStringLiteral("Водитель"), true, {}, {}, {}};
+  t.createAction = [](const QString& name, const QString&) { return QStringLiteral("Добавление водителя ") + name; };
+  t.editAction = [](const QString& name, const QString&) { return QStringLiteral("Редактирование водителя ") + name; };
+  t.removeAction = [](const QString& name, const QString& vehicleMake) {
+    return QStringLiteral("Удаление водителя %1 (%2)").arg(name, vehicleMake);
+  };
+  return t;
 }
 
 PersonTable PersonTable::managers() {
-  return {QStringLiteral("Менеджеры"), QStringLiteral("Исполнитель_ID"), QStringLiteral("Менеджер"), false};
+  PersonTable t{
+      QStringLiteral("Менеджеры"), QStringLiteral("Исполнитель_ID"), QStringLiteral("Менеджер"), false, {}, {}, {}};
+  t.createAction = [](const QString& name, const QString& carrier) {
+    return QStringLiteral("Создание менеджера %1 исполнителю %2").arg(name, carrier);
+  };
+  t.editAction = [](const QString& name, const QString& carrier) {
+    return QStringLiteral("Редактирование менеджера %1 исполнителя %2").arg(name, carrier);
+  };
+  t.removeAction = [](const QString& name, const QString& carrier) {
+    return QStringLiteral("Удаление менеджера %1 у исполнителя %2").arg(name, carrier);
+  };
+  return t;
 }
 
 Result<QList<ListEntry>> PersonRepository::names(qint64 ownerId) {
@@ -49,20 +76,19 @@ Result<bool> PersonRepository::nameTaken(qint64 ownerId, const QString& name, qi
   });
 }
 
-Result<qint64> PersonRepository::insert(qint64 ownerId, const PersonEntry& person, JournalWriter& journal,
-                                        const QString& action) {
-  return journalled(m_db, journal, action, [&] {
+Result<qint64> PersonRepository::insert(const ListEntry& owner, const PersonEntry& person, JournalWriter& journal) {
+  return journalled(m_db, journal, m_table.createAction(person.name, owner.text), [&] {
     Statement q(m_db, QStringLiteral("INSERT INTO %1 (%2, %3, Телефон) VALUES (:owner, :name, :Телефон)")
                           .arg(m_table.table, m_table.ownerColumn, m_table.nameColumn));
-    q.bind(QStringLiteral("owner"), ownerId)
+    q.bind(QStringLiteral("owner"), owner.id)
         .bind(QStringLiteral("name"), person.name)
         .bind(QStringLiteral("Телефон"), person.phone);
     return q.insert();
   });
 }
 
-Result<void> PersonRepository::update(const PersonEntry& person, JournalWriter& journal, const QString& action) {
-  return journalled(m_db, journal, action, [&] {
+Result<void> PersonRepository::update(const ListEntry& owner, const PersonEntry& person, JournalWriter& journal) {
+  return journalled(m_db, journal, m_table.editAction(person.name, owner.text), [&] {
     Statement q(
         m_db,
         QStringLiteral("UPDATE %1 SET %2=:name, Телефон=:Телефон WHERE ID=:id").arg(m_table.table, m_table.nameColumn));
@@ -73,8 +99,8 @@ Result<void> PersonRepository::update(const PersonEntry& person, JournalWriter& 
   });
 }
 
-Result<void> PersonRepository::remove(qint64 id, JournalWriter& journal, const QString& action) {
-  return removeRow(m_db, m_table.table, id, journal, action);
+Result<void> PersonRepository::remove(const ListEntry& owner, const ListEntry& person, JournalWriter& journal) {
+  return removeRow(m_db, m_table.table, person.id, journal, m_table.removeAction(person.text, owner.text));
 }
 
 } // namespace vh

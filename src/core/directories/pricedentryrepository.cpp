@@ -9,7 +9,8 @@ namespace vh {
 
 PricedTable tariffsTable() {
   PricedTable t;
-  t.named = {QStringLiteral("Тарифы"), QStringLiteral("Тариф"), QStringLiteral("Активно=True"), {}};
+  t.named = namedTable(QStringLiteral("Тарифы"), QStringLiteral("Тариф"));
+  t.named.condition = QStringLiteral("Активно=True");
   t.defaultsTable = QStringLiteral("УмолчанияТарифов");
   t.ownerColumn = QStringLiteral("Тариф_ID");
   t.createAction = QStringLiteral("Создание тарифа ");
@@ -20,8 +21,9 @@ PricedTable tariffsTable() {
 PricedTable expenseKindsTable() {
   PricedTable t;
   // Orders keep their amounts under a deleted kind, so deleting only deactivates it.
-  t.named = {QStringLiteral("Расходы"), QStringLiteral("Расход"), QStringLiteral("Активно=True"),
-             QStringLiteral("Активно")};
+  t.named = namedTable(QStringLiteral("Расходы"), QStringLiteral("Расход"));
+  t.named.condition = QStringLiteral("Активно=True");
+  t.named.deactivateColumn = QStringLiteral("Активно");
   t.defaultsTable = QStringLiteral("УмолчанияРасходов");
   t.ownerColumn = QStringLiteral("Расход_ID");
   t.renameByName = true;

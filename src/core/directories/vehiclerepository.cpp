@@ -9,19 +9,14 @@ namespace vh {
 
 namespace {
 void bindFields(Database& db, Statement& q, const VehicleRecord& vehicle) {
-  const auto typeId = idByName(db, QStringLiteral("ТС"), QStringLiteral("Наименование"), vehicle.type);
-  if (!typeId)
-    fail(QStringLiteral("Тип транспорта «%1» больше не существует.").arg(vehicle.type));
+  requireRow(db, QStringLiteral("ТС"), vehicle.typeId,
+             QStringLiteral("Тип транспорта «%1» больше не существует.").arg(vehicle.type));
   q.bind(QStringLiteral("Марка"), vehicle.make)
       .bind(QStringLiteral("Номер"), vehicle.number)
-      .bind(QStringLiteral("ТипТС_ID"), *typeId)
+      .bind(QStringLiteral("ТипТС_ID"), vehicle.typeId)
       .bind(QStringLiteral("Описание"), vehicle.description);
 }
 } // namespace
-
-Result<QStringList> VehicleRepository::typeNames() {
-  return attempt([&] { return readTexts(m_db, QStringLiteral("SELECT Наименование FROM ТС")); });
-}
 
 Result<QList<ListEntry>> VehicleRepository::labels(qint64 carrierId) {
   return attempt([&] {
@@ -39,14 +34,16 @@ Result<QList<ListEntry>> VehicleRepository::labels(qint64 carrierId) {
 
 Result<std::optional<VehicleRecord>> VehicleRepository::find(qint64 id) {
   return attempt([&]() -> std::optional<VehicleRecord> {
-    Statement q(m_db, QStringLiteral("SELECT Авто.ID, Исполнитель_ID, Марка, Номер, Описание, ТС.Наименование AS Тип "
+    Statement q(m_db, QStringLiteral("SELECT Авто.ID, Исполнитель_ID, Марка, Номер, Описание, ТС.ID AS ТипТС_ID, "
+                                     "ТС.Наименование AS Тип "
                                      "FROM Авто LEFT JOIN ТС ON ТС.ID=Авто.ТипТС_ID WHERE Авто.ID=:ID"));
     q.bind(QStringLiteral("ID"), id);
     if (!q.first())
       return std::nullopt;
-    return VehicleRecord{q.integer(QStringLiteral("ID")), q.integer(QStringLiteral("Исполнитель_ID")),
-                         q.text(QStringLiteral("Марка")), q.text(QStringLiteral("Номер")),
-                         q.text(QStringLiteral("Тип")),   q.text(QStringLiteral("Описание"))};
+    return VehicleRecord{q.integer(QStringLiteral("ID")),       q.integer(QStringLiteral("Исполнитель_ID")),
+                         q.text(QStringLiteral("Марка")),       q.text(QStringLiteral("Номер")),
+                         q.integer(QStringLiteral("ТипТС_ID")), q.text(QStringLiteral("Тип")),
+                         q.text(QStringLiteral("Описание"))};
   });
 }
 
@@ -59,7 +56,8 @@ Result<bool> VehicleRepository::taken(const QString& make, const QString& number
   });
 }
 
-Result<qint64> VehicleRepository::insert(const VehicleRecord& vehicle, JournalWriter& journal, const QString& action) {
+Result<qint64> VehicleRepository::insert(const VehicleRecord& vehicle, const QString& carrier, JournalWriter& journal) {
+  const QString action = QStringLiteral("Создание транспорта %1 исполнителю %2").arg(vehicle.make, carrier);
   return journalled(m_db, journal, action, [&] {
     Statement q(m_db, QStringLiteral("INSERT INTO Авто (Исполнитель_ID, Марка, Номер, ТипТС_ID, Описание) "
                                      "VALUES (:Исполнитель_ID, :Марка, :Номер, :ТипТС_ID, :Описание)"));
@@ -69,7 +67,11 @@ Result<qint64> VehicleRepository::insert(const VehicleRecord& vehicle, JournalWr
   });
 }
 
-Result<void> VehicleRepository::update(const VehicleRecord& vehicle, JournalWriter& journal, const QString& action) {
+Result<void> VehicleRepository::update(const VehicleRecord& vehicle, const QString& carrier, JournalWriter& journal,
+                                       bool createdWhileAdding) {
+  const QString action = createdWhileAdding
+                             ? QString()
+                             : QStringLiteral("Редактирование транспорта %1 исполнителя %2").arg(vehicle.make, carrier);
   return journalled(m_db, journal, action, [&] {
     Statement q(m_db, QStringLiteral("UPDATE Авто SET Марка=:Марка, Номер=:Номер, ТипТС_ID=:ТипТС_ID, "
                                      "Описание=:Описание WHERE ID=:ID"));
@@ -79,8 +81,9 @@ Result<void> VehicleRepository::update(const VehicleRecord& vehicle, JournalWrit
   });
 }
 
-Result<void> VehicleRepository::remove(qint64 id, JournalWriter& journal, const QString& action) {
-  return removeRow(m_db, QStringLiteral("Авто"), id, journal, action);
+Result<void> VehicleRepository::remove(const ListEntry& vehicle, const QString& carrier, JournalWriter& journal) {
+  return removeRow(m_db, QStringLiteral("Авто"), vehicle.id, journal,
+                   QStringLiteral("Удаление транспорта %1 у исполнителя %2").arg(vehicle.text, carrier));
 }
 
 } // namespace vh

@@ -15,7 +15,9 @@ void bindTimes(Statement& q, const VehicleType& type) {
 } // namespace
 
 NamedTable vehicleTypesTable() {
-  return {QStringLiteral("ТС"), QStringLiteral("Наименование"), {}, {}};
+  NamedTable t = namedTable(QStringLiteral("ТС"), QStringLiteral("Наименование"));
+  t.removeAction = [](const QString& name) { return QStringLiteral("Удаление типа ТС ") + name; };
+  return t;
 }
 
 Result<std::optional<VehicleType>> VehicleTypeRepository::byName(const QString& name) {

@@ -2,6 +2,7 @@
 
 #include "core/common/result.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -9,28 +10,31 @@ namespace vh {
 
 class Database;
 
-// Records user actions in Протокол. A detail added before an entry belongs to
-// that entry alone: writing empties it.
+// One action of the journal with its detail lines (an edited order's changes).
+// A moment left invalid is the moment of writing, as the database sets it.
+struct JournalRecord final {
+  JournalRecord(QString action = {}, QStringList detail = {}, QDateTime moment = {}) :
+      action(std::move(action)), detail(std::move(detail)), moment(std::move(moment)) {}
+
+  QString action;
+  QStringList detail;
+  QDateTime moment;
+};
+
+// Records user actions in Протокол under the login the user typed.
 class JournalWriter final {
 public:
   JournalWriter(Database& db, QString login);
 
   const QString& login() const { return m_login; }
 
-  void addDetail(const QString& line) { m_pendingDetail.append(line); }
-  QString pendingDetail() const { return m_pendingDetail.join(u'\n'); }
-  void clearDetail() { m_pendingDetail.clear(); }
-
-  // Writes the entry with the pending detail; the detail is emptied only when
-  // the row was written.
-  Result<void> write(const QString& action);
-  // The same, throwing Failure: for use inside a repository's transaction.
-  void record(const QString& action);
+  Result<void> write(const JournalRecord& entry);
+  // The same, throwing Failure: for use inside a change's transaction.
+  void record(const JournalRecord& entry);
 
 private:
   Database& m_db;
   QString m_login;
-  QStringList m_pendingDetail;
 };
 
 } // namespace vh

@@ -1,16 +1,12 @@
 #include "core/order/orderchanges.h"
 
+#include "core/common/numbers.h"
+
 #include <QLocale>
 
 namespace vh {
 
 namespace {
-
-QLocale russian() {
-  QLocale locale(QLocale::Russian, QLocale::Russia);
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale;
-}
 
 QString yesNo(bool value) {
   return value ? QStringLiteral("Да") : QStringLiteral("Нет");
@@ -68,8 +64,8 @@ const QStringList& trackedCaptions() {
 
 QStringList trackedTexts(const OrderInput& o) {
   return {
-      o.client,
-      o.contactPerson,
+      o.shown.client,
+      o.shown.contactPerson,
       journalDateTime(o.start),
       journalDateTime(o.end),
       o.route,
@@ -79,19 +75,19 @@ QStringList trackedTexts(const OrderInput& o) {
       o.freight,
       o.receiver,
       o.expedition,
-      o.vehicleType,
+      o.shown.vehicleType,
       o.transportDescription,
-      o.carrier,
-      o.vehicle,
-      o.driver,
-      o.manager,
-      o.source,
-      o.extra,
+      o.shown.carrier,
+      o.shown.vehicle,
+      o.shown.driver,
+      o.shown.manager,
+      o.shown.source,
+      o.shown.extra,
       o.comment,
       attachmentsText(o.attachments),
-      o.currency,
+      o.shown.currency,
       kCashTypes.value(o.cashType),
-      o.tariff,
+      o.shown.tariff,
       journalNumber(o.wayPrice),
       journalNumber(o.sum),
       yesNo(o.clientPaid),
@@ -133,7 +129,7 @@ QString journalDate(const QDate& value) {
 }
 
 QString journalNumber(double value) {
-  return russian().toString(value, 'g', 15);
+  return formatGeneral(value, QLocale(QLocale::Russian, QLocale::Russia));
 }
 
 } // namespace vh

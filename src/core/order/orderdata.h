@@ -9,14 +9,9 @@
 
 namespace vh {
 
-// A directory entry as a list shows it, with its row.
-struct NamedId final {
-  qint64 id = 0;
-  QString name;
-};
-
 // The forms of payment, saved as their index.
 inline const QStringList kCashTypes = {QStringLiteral("Наличный"), QStringLiteral("Безналичный")};
+inline constexpr int kCashless = 1;
 
 // One line of the editor's list of attached files.
 struct AttachmentEntry final {
@@ -50,80 +45,70 @@ struct OrderTexts {
   QString transportDescription;
 };
 
-// Everything the editor holds of one order, as the user chose it: names as
-// the lists show them, amounts as the fields show them.
-struct OrderInput final : OrderTexts {
-  QString client;
-  QString contactPerson;
+// The directory rows an order points at; 0 where it names none (a field the
+// user's rights keep him from filling, a source without a channel).
+struct OrderLinks {
+  qint64 clientId = 0;
+  qint64 contactPersonId = 0;
+  qint64 vehicleTypeId = 0;
+  qint64 sourceId = 0;
+  qint64 adId = 0;         // the advertising channel, when the source is "Реклама"
+  qint64 dispatcherId = 0; // the dispatcher, when the source is "Диспетчер"
+  qint64 carrierId = 0;
+  qint64 vehicleId = 0;
+  qint64 driverId = 0;
+  qint64 managerId = 0;
+  qint64 currencyId = 0;
+  qint64 tariffId = 0;
+};
+
+// One order as Заявки keeps it: its texts, its rows, its times and its money.
+struct OrderRecord : OrderTexts, OrderLinks {
   QDateTime start;
   QDateTime end;
   int totalMinutes = 0;
-  QString vehicleType;
-  QString carrier;
-  QString vehicle; // the vehicle label "{Марка} • {Номер}"
-  QString driver;
-  QString manager;
-  QString source;
-  // The advertising channel or dispatcher, when the source asks for one.
-  bool extraShown = false;
-  QString extra;
   QString comment;
-  QList<AttachmentEntry> attachments;
-
-  QString currency;
-  int cashType = -1; // index into kCashTypes; -1 when none is chosen
-  QString tariff;
+  int cashType = 1; // index into kCashTypes
   double wayPrice = 0;
   double sum = 0;
   bool clientPaid = false;
   double clientSum = 0;
-  QDate clientPaymentDate; // what the picker holds, also while unpaid
+  QDate clientPaymentDate; // stored only while paid; the editor's picker holds one always
   double clientRoubles = 0;
   bool carrierPaid = false;
   double carrierSum = 0;
   QDate carrierPaymentDate;
   double carrierRoubles = 0;
   double profit = 0;
-  bool done = false;
-  QList<ExpenseLine> expenses;
+  bool done = false; // archived
 };
 
-// A stored order as the editor loads it: the names of its directory entries
-// (empty where an entry no longer exists) and the rows the editor must pick
-// out of lists that may hold equal names.
-struct StoredOrder final : OrderTexts {
-  qint64 id = 0;
-  QDateTime start;
-  QDateTime end;
-  int totalMinutes = 0;
-  qint64 clientId = 0;
+// What the choice lists of the editor showed: the journal's change lines and
+// the refusal of an entry deleted meanwhile name an entry as the user saw it.
+struct OrderChoiceTexts final {
   QString client;
   QString contactPerson;
   QString vehicleType;
-  QString source;
-  qint64 adId = 0;
-  qint64 dispatcherId = 0;
-  qint64 carrierId = 0;
   QString carrier;
-  qint64 vehicleId = 0;
-  qint64 driverId = 0;
+  QString vehicle; // the vehicle label "{Марка} • {Номер}"
+  QString driver;
   QString manager;
-  QString comment;
-  bool done = false;
+  QString source;
+  QString extra; // the advertising channel or dispatcher
   QString currency;
-  int cashType = 0;
   QString tariff;
-  double wayPrice = 0;
-  double sum = 0;
-  bool clientPaid = false;
-  double clientSum = 0;
-  QDateTime clientPaymentDate; // invalid while unpaid
-  double clientRoubles = 0;
-  bool carrierPaid = false;
-  double carrierSum = 0;
-  QDateTime carrierPaymentDate;
-  double carrierRoubles = 0;
-  double profit = 0;
+};
+
+// An order as the editor saves it: the record with its files and expenses.
+struct OrderInput final : OrderRecord {
+  QList<AttachmentEntry> attachments;
+  QList<ExpenseLine> expenses;
+  OrderChoiceTexts shown;
+};
+
+// A stored order as the editor loads it.
+struct StoredOrder final : OrderRecord {
+  qint64 id = 0;
 };
 
 // Who registered an order, when, and whether it is archived.

@@ -8,179 +8,166 @@ namespace vh {
 
 namespace {
 
-const QString kName = QStringLiteral("name");
+const QString kId = QStringLiteral("id");
 const QString kOwner = QStringLiteral("owner");
 
-QList<NamedId> readNamed(Database& db, const QString& sql, const QVariantMap& values = {}) {
-  Statement q(db, sql);
-  for (auto it = values.cbegin(); it != values.cend(); ++it)
-    q.bind(it.key(), it.value());
-  q.exec();
-  QList<NamedId> out;
-  while (q.next())
-    out.append({q.value(0).toLongLong(), q.value(1).toString()});
-  return out;
+// Rows as (ID, name) pairs: the statement's first two columns.
+Result<QList<ListEntry>> readEntries(Database& db, const QString& sql, const QVariantMap& values = {}) {
+  return attempt([&] {
+    Statement q(db, sql);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+      q.bind(it.key(), it.value());
+    q.exec();
+    QList<ListEntry> out;
+    while (q.next())
+      out.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return out;
+  });
 }
 
-QString readText(Database& db, const QString& sql, const QVariantMap& values) {
-  const auto value = readValue(db, sql, values);
-  return value ? value->toString() : QString();
+// The first column of the row with this ID, as text; empty when there is none.
+Result<QString> readText(Database& db, const QString& sql, qint64 id) {
+  return attempt([&] {
+    const auto value = readValue(db, sql, {{kId, id}});
+    return value ? value->toString() : QString();
+  });
 }
 
 } // namespace
 
-qint64 OrderLookups::clientId(const QString& client) {
-  return idByName(m_db, QStringLiteral("Клиенты"), QStringLiteral("Организация"), client).value_or(0);
+Result<QList<ListEntry>> OrderLookups::clients() {
+  return readEntries(m_db, QStringLiteral("SELECT ID, Организация FROM Клиенты"));
 }
 
-qint64 OrderLookups::carrierId(const QString& carrier) {
-  return idByName(m_db, QStringLiteral("Исполнители"), QStringLiteral("Исполнитель"), carrier).value_or(0);
+Result<QString> OrderLookups::clientContacts(qint64 clientId) {
+  return readText(m_db, QStringLiteral("SELECT Контакты FROM Клиенты WHERE ID=:id"), clientId);
 }
 
-QStringList OrderLookups::clients() {
-  return readTexts(m_db, QStringLiteral("SELECT Организация FROM Клиенты"));
+Result<QList<ListEntry>> OrderLookups::contactPersonsOf(qint64 clientId) {
+  return readEntries(m_db, QStringLiteral("SELECT ID, ФИО FROM Заказчики WHERE Клиент_ID=:owner ORDER BY ID"),
+                     {{kOwner, clientId}});
 }
 
-QString OrderLookups::clientContacts(const QString& client) {
-  return readText(m_db, QStringLiteral("SELECT Контакты FROM Клиенты WHERE Организация=:name ORDER BY ID"),
-                  {{kName, client}});
+Result<QString> OrderLookups::contactPersonPhone(qint64 contactPersonId) {
+  return readText(m_db, QStringLiteral("SELECT Телефон FROM Заказчики WHERE ID=:id"), contactPersonId);
 }
 
-QStringList OrderLookups::contactPersonsOf(const QString& client) {
-  return contactPersonsOf(clientId(client));
+Result<QList<ListEntry>> OrderLookups::vehicleTypes() {
+  return readEntries(m_db, QStringLiteral("SELECT ID, Наименование FROM ТС"));
 }
 
-QStringList OrderLookups::contactPersonsOf(qint64 clientId) {
-  return readTexts(m_db, QStringLiteral("SELECT ФИО FROM Заказчики WHERE Клиент_ID=:owner ORDER BY ID"),
-                   {{kOwner, clientId}});
+Result<VehicleTypeTimes> OrderLookups::vehicleTypeTimes(qint64 vehicleTypeId) {
+  return attempt([&]() -> VehicleTypeTimes {
+    Statement q(m_db, QStringLiteral("SELECT Минимал, ВремяПодачи FROM ТС WHERE ID=:id"));
+    q.bind(kId, vehicleTypeId);
+    if (!q.first())
+      return {};
+    return {int(q.integer(QStringLiteral("Минимал"))), int(q.integer(QStringLiteral("ВремяПодачи")))};
+  });
 }
 
-QString OrderLookups::contactPersonPhone(const QString& client, const QString& contactPerson) {
-  return readText(m_db,
-                  QStringLiteral("SELECT Телефон FROM Заказчики WHERE Клиент_ID=:owner AND ФИО=:name ORDER BY ID"),
-                  {{kOwner, clientId(client)}, {kName, contactPerson}});
-}
-
-QStringList OrderLookups::vehicleTypes() {
-  return readTexts(m_db, QStringLiteral("SELECT Наименование FROM ТС"));
-}
-
-VehicleTypeTimes OrderLookups::vehicleTypeTimes(const QString& vehicleType) {
-  Statement q(m_db, QStringLiteral("SELECT Минимал, ВремяПодачи FROM ТС WHERE Наименование=:name ORDER BY ID"));
-  q.bind(kName, vehicleType);
-  if (!q.first())
-    return {};
-  return {int(q.integer(QStringLiteral("Минимал"))), int(q.integer(QStringLiteral("ВремяПодачи")))};
-}
-
-QStringList OrderLookups::earlierValues(CompletedField field) {
+Result<QStringList> OrderLookups::earlierValues(CompletedField field) {
   static const char* const columns[kCompletedFieldCount] = {"Маршрут", "Загрузка",   "Разгрузка",  "ТаможняНазначения",
                                                             "Груз",    "Получатель", "ПараметрыТС"};
   const QString column = QString::fromUtf8(columns[int(field)]);
-  return readTexts(m_db, QStringLiteral("SELECT DISTINCT %1 FROM Заявки WHERE %1<>''").arg(column));
+  return attempt(
+      [&] { return readTexts(m_db, QStringLiteral("SELECT DISTINCT %1 FROM Заявки WHERE %1<>''").arg(column)); });
 }
 
-QStringList OrderLookups::carriers() {
-  return readTexts(m_db, QStringLiteral("SELECT Исполнитель FROM Исполнители"));
+Result<QList<ListEntry>> OrderLookups::carriers() {
+  return readEntries(m_db, QStringLiteral("SELECT ID, Исполнитель FROM Исполнители"));
 }
 
-CarrierPhones OrderLookups::carrierPhones(const QString& carrier) {
-  Statement q(m_db, QStringLiteral("SELECT Телефон, Факс FROM Исполнители WHERE Исполнитель=:name ORDER BY ID"));
-  q.bind(kName, carrier);
-  if (!q.first())
-    return {};
-  return {q.text(QStringLiteral("Телефон")), q.text(QStringLiteral("Факс"))};
+Result<CarrierPhones> OrderLookups::carrierPhones(qint64 carrierId) {
+  return attempt([&]() -> CarrierPhones {
+    Statement q(m_db, QStringLiteral("SELECT Телефон, Факс FROM Исполнители WHERE ID=:id"));
+    q.bind(kId, carrierId);
+    if (!q.first())
+      return {};
+    return {q.text(QStringLiteral("Телефон")), q.text(QStringLiteral("Факс"))};
+  });
 }
 
-QList<NamedId> OrderLookups::vehiclesOf(const QString& carrier) {
-  return vehiclesOf(carrierId(carrier));
+Result<QList<ListEntry>> OrderLookups::vehiclesOf(qint64 carrierId) {
+  return attempt([&] {
+    Statement q(m_db, QStringLiteral("SELECT ID, Марка, Номер FROM Авто WHERE Исполнитель_ID=:owner ORDER BY ID"));
+    q.bind(kOwner, carrierId);
+    q.exec();
+    QList<ListEntry> out;
+    while (q.next())
+      out.append({q.integer(QStringLiteral("ID")),
+                  VehicleLabel{q.text(QStringLiteral("Марка")), q.text(QStringLiteral("Номер"))}.text()});
+    return out;
+  });
 }
 
-QList<NamedId> OrderLookups::vehiclesOf(qint64 carrierId) {
-  Statement q(m_db, QStringLiteral("SELECT ID, Марка, Номер FROM Авто WHERE Исполнитель_ID=:owner ORDER BY ID"));
-  q.bind(kOwner, carrierId);
-  q.exec();
-  QList<NamedId> out;
-  while (q.next())
-    out.append({q.integer(QStringLiteral("ID")),
-                VehicleLabel{q.text(QStringLiteral("Марка")), q.text(QStringLiteral("Номер"))}.text()});
-  return out;
+Result<QList<ListEntry>> OrderLookups::driversOf(qint64 vehicleId) {
+  return readEntries(m_db, QStringLiteral("SELECT ID, Водитель FROM Водители WHERE Авто_ID=:owner ORDER BY ID"),
+                     {{kOwner, vehicleId}});
 }
 
-QList<NamedId> OrderLookups::driversOf(qint64 vehicleId) {
-  return readNamed(m_db, QStringLiteral("SELECT ID, Водитель FROM Водители WHERE Авто_ID=:owner ORDER BY ID"),
-                   {{kOwner, vehicleId}});
+Result<QString> OrderLookups::driverPhone(qint64 driverId) {
+  return readText(m_db, QStringLiteral("SELECT Телефон FROM Водители WHERE ID=:id"), driverId);
 }
 
-QString OrderLookups::driverPhone(qint64 vehicleId, const QString& driver) {
-  return readText(m_db,
-                  QStringLiteral("SELECT Телефон FROM Водители WHERE Авто_ID=:owner AND Водитель=:name ORDER BY ID"),
-                  {{kOwner, vehicleId}, {kName, driver}});
+Result<QList<ListEntry>> OrderLookups::managersOf(qint64 carrierId) {
+  return readEntries(m_db, QStringLiteral("SELECT ID, Менеджер FROM Менеджеры WHERE Исполнитель_ID=:owner ORDER BY ID"),
+                     {{kOwner, carrierId}});
 }
 
-QStringList OrderLookups::managersOf(const QString& carrier) {
-  return managersOf(carrierId(carrier));
+Result<QString> OrderLookups::managerPhone(qint64 managerId) {
+  return readText(m_db, QStringLiteral("SELECT Телефон FROM Менеджеры WHERE ID=:id"), managerId);
 }
 
-QStringList OrderLookups::managersOf(qint64 carrierId) {
-  return readTexts(m_db, QStringLiteral("SELECT Менеджер FROM Менеджеры WHERE Исполнитель_ID=:owner ORDER BY ID"),
-                   {{kOwner, carrierId}});
+Result<QList<ListEntry>> OrderLookups::sources() {
+  return readEntries(m_db, QStringLiteral("SELECT ID, Наименование FROM Источники ORDER BY ID"));
 }
 
-QString OrderLookups::managerPhone(const QString& carrier, const QString& manager) {
-  return readText(
-      m_db, QStringLiteral("SELECT Телефон FROM Менеджеры WHERE Исполнитель_ID=:owner AND Менеджер=:name ORDER BY ID"),
-      {{kOwner, carrierId(carrier)}, {kName, manager}});
+Result<QList<ListEntry>> OrderLookups::adChannels() {
+  return readEntries(m_db, QStringLiteral("SELECT ID, Наименование FROM Реклама ORDER BY ID"));
 }
 
-QStringList OrderLookups::sources() {
-  return readTexts(m_db, QStringLiteral("SELECT Наименование FROM Источники ORDER BY ID"));
+Result<QList<ListEntry>> OrderLookups::dispatchers() {
+  return readEntries(m_db, QStringLiteral("SELECT ID, ФИО FROM Диспетчеры ORDER BY ID"));
 }
 
-QList<NamedId> OrderLookups::adChannels() {
-  return readNamed(m_db, QStringLiteral("SELECT ID, Наименование FROM Реклама ORDER BY ID"));
+Result<QList<ListEntry>> OrderLookups::currencies() {
+  return readEntries(m_db, QStringLiteral("SELECT ID, Валюта FROM Валюты"));
 }
 
-QList<NamedId> OrderLookups::dispatchers() {
-  return readNamed(m_db, QStringLiteral("SELECT ID, ФИО FROM Диспетчеры ORDER BY ID"));
+Result<qint64> OrderLookups::roubleId() {
+  return attempt([&] {
+    const auto id = readValue(m_db, QStringLiteral("SELECT ID FROM Валюты WHERE Код='' ORDER BY ID"));
+    return id ? id->toLongLong() : qint64(0);
+  });
 }
 
-QStringList OrderLookups::currencies() {
-  return readTexts(m_db, QStringLiteral("SELECT Валюта FROM Валюты"));
+Result<QList<ListEntry>> OrderLookups::activeTariffs() {
+  return readEntries(m_db, QStringLiteral("SELECT ID, Тариф FROM Тарифы WHERE Активно=True"));
 }
 
-QStringList OrderLookups::activeTariffs() {
-  return readTexts(m_db, QStringLiteral("SELECT Тариф FROM Тарифы WHERE Активно=True"));
+Result<QList<ListEntry>> OrderLookups::activeExpenseKinds() {
+  return readEntries(m_db,
+                     QStringLiteral("SELECT ID, Расход FROM Расходы WHERE Активно=True ORDER BY Расход COLLATE ru"));
 }
 
-QList<NamedId> OrderLookups::activeExpenseKinds() {
-  return readNamed(m_db,
-                   QStringLiteral("SELECT ID, Расход FROM Расходы WHERE Активно=True ORDER BY Расход COLLATE ru"));
+Result<double> OrderLookups::tariffDefault(qint64 tariffId, qint64 currencyId) {
+  return attempt([&] {
+    const auto value = readValue(m_db,
+                                 QStringLiteral("SELECT ПоУмолчанию FROM УмолчанияТарифов "
+                                                "WHERE Тариф_ID=:tariff AND Валюта_ID=:currency ORDER BY ID"),
+                                 {{QStringLiteral("tariff"), tariffId}, {QStringLiteral("currency"), currencyId}});
+    return value ? value->toDouble() : 0.0;
+  });
 }
 
-double OrderLookups::tariffDefault(const QString& tariff, const QString& currency) {
-  const auto value = readValue(m_db,
-                               QStringLiteral("SELECT d.ПоУмолчанию FROM УмолчанияТарифов d "
-                                              "JOIN Тарифы t ON t.ID=d.Тариф_ID JOIN Валюты v ON v.ID=d.Валюта_ID "
-                                              "WHERE t.Тариф=:tariff AND t.Активно=True AND v.Валюта=:currency "
-                                              "ORDER BY t.ID, v.ID, d.ID"),
-                               {{QStringLiteral("tariff"), tariff}, {QStringLiteral("currency"), currency}});
-  return value ? value->toDouble() : 0.0;
-}
-
-QHash<qint64, double> OrderLookups::expenseDefaults(const QString& currency) {
-  const qint64 currencyId = idByName(m_db, QStringLiteral("Валюты"), QStringLiteral("Валюта"), currency).value_or(0);
-  Statement q(m_db, QStringLiteral("SELECT Расход_ID, ПоУмолчанию FROM УмолчанияРасходов "
-                                   "WHERE Валюта_ID=:owner AND ПоУмолчанию>0 ORDER BY ID"));
-  q.bind(kOwner, currencyId);
-  q.exec();
-  QHash<qint64, double> out;
-  while (q.next()) {
-    const qint64 kind = q.integer(QStringLiteral("Расход_ID"));
-    if (!out.contains(kind))
-      out.insert(kind, q.number(QStringLiteral("ПоУмолчанию")));
-  }
-  return out;
+Result<QHash<qint64, double>> OrderLookups::expenseDefaults(qint64 currencyId) {
+  return attempt([&] {
+    return readAmountsByKind(m_db,
+                             QStringLiteral("SELECT Расход_ID, ПоУмолчанию FROM УмолчанияРасходов "
+                                            "WHERE Валюта_ID=:owner AND ПоУмолчанию>0 ORDER BY ID"),
+                             {{kOwner, currencyId}});
+  });
 }
 
 } // namespace vh

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "core/order/orderdata.h"
+#include "core/common/result.h"
+#include "core/directories/listentry.h"
 
 #include <QHash>
+#include <QList>
 #include <QStringList>
 
 namespace vh {
@@ -23,51 +25,46 @@ struct CarrierPhones final {
 enum class CompletedField { Route, Load, Unload, ToCustom, Freight, Receiver, TransportDescription };
 inline constexpr int kCompletedFieldCount = 7;
 
-// The directory reads of the order editor: its lists, the dependent lists of
-// a chosen client or carrier, the hints and the money defaults. Entries are
-// found by the names the lists show; where two rows share a name the oldest
-// row counts. Every method throws Failure (call inside attempt()).
+// The directory reads of the order editor: its choice lists (each entry with
+// its row), the dependent lists of a chosen client, carrier or vehicle, the
+// hints and the money defaults, all by the rows chosen. A row that no longer
+// exists reads as nothing: an empty list, an empty hint, no default.
 class OrderLookups final {
 public:
   explicit OrderLookups(Database& db) : m_db(db) {}
 
-  QStringList clients();
-  QString clientContacts(const QString& client);
-  QStringList contactPersonsOf(const QString& client);
-  QStringList contactPersonsOf(qint64 clientId);
-  QString contactPersonPhone(const QString& client, const QString& contactPerson);
+  Result<QList<ListEntry>> clients();
+  Result<QString> clientContacts(qint64 clientId);
+  Result<QList<ListEntry>> contactPersonsOf(qint64 clientId);
+  Result<QString> contactPersonPhone(qint64 contactPersonId);
 
-  QStringList vehicleTypes();
-  VehicleTypeTimes vehicleTypeTimes(const QString& vehicleType);
+  Result<QList<ListEntry>> vehicleTypes();
+  Result<VehicleTypeTimes> vehicleTypeTimes(qint64 vehicleTypeId);
   // The distinct values stored for the field in all orders.
-  QStringList earlierValues(CompletedField field);
+  Result<QStringList> earlierValues(CompletedField field);
 
-  QStringList carriers();
-  CarrierPhones carrierPhones(const QString& carrier);
+  Result<QList<ListEntry>> carriers();
+  Result<CarrierPhones> carrierPhones(qint64 carrierId);
   // Vehicles as "{Марка} • {Номер}" labels.
-  QList<NamedId> vehiclesOf(const QString& carrier);
-  QList<NamedId> vehiclesOf(qint64 carrierId);
-  QList<NamedId> driversOf(qint64 vehicleId);
-  QString driverPhone(qint64 vehicleId, const QString& driver);
-  QStringList managersOf(const QString& carrier);
-  QStringList managersOf(qint64 carrierId);
-  QString managerPhone(const QString& carrier, const QString& manager);
+  Result<QList<ListEntry>> vehiclesOf(qint64 carrierId);
+  Result<QList<ListEntry>> driversOf(qint64 vehicleId);
+  Result<QString> driverPhone(qint64 driverId);
+  Result<QList<ListEntry>> managersOf(qint64 carrierId);
+  Result<QString> managerPhone(qint64 managerId);
 
-  QStringList sources();
-  QList<NamedId> adChannels();
-  QList<NamedId> dispatchers();
+  Result<QList<ListEntry>> sources();
+  Result<QList<ListEntry>> adChannels();
+  Result<QList<ListEntry>> dispatchers();
 
-  QStringList currencies();
-  QStringList activeTariffs();
-  QList<NamedId> activeExpenseKinds();
+  Result<QList<ListEntry>> currencies();
+  // The rouble: the currency without a code, whose rate is always 1; 0 when there is none.
+  Result<qint64> roubleId();
+  Result<QList<ListEntry>> activeTariffs();
+  Result<QList<ListEntry>> activeExpenseKinds();
   // The tariff's default freight rate in the currency; 0 when none is set.
-  double tariffDefault(const QString& tariff, const QString& currency);
+  Result<double> tariffDefault(qint64 tariffId, qint64 currencyId);
   // Default amounts above 0 of the expense kinds in the currency, by kind.
-  QHash<qint64, double> expenseDefaults(const QString& currency);
-
-  // The row of a name shown in a list; 0 when there is none.
-  qint64 clientId(const QString& client);
-  qint64 carrierId(const QString& carrier);
+  Result<QHash<qint64, double>> expenseDefaults(qint64 currencyId);
 
 private:
   Database& m_db;

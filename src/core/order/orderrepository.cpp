@@ -3,9 +3,10 @@
 #include "core/db/database.h"
 #include "core/db/statement.h"
 #include "core/directories/lookup.h"
-#include "core/directories/vehiclelabel.h"
-#include "core/journal/journalwriter.h"
+#include "core/journal/journalled.h"
 #include "core/order/attachmentcopies.h"
+
+#include <variant>
 
 namespace vh {
 
@@ -14,87 +15,182 @@ namespace {
 const QString kId = QStringLiteral("ID");
 const QString kOrderId = QStringLiteral("Заявка_ID");
 
-// The order's own columns, written alike by an insert and an update.
-const char* const kOrderColumns[] = {"НачалоЗаказа",
-                                     "ОкончаниеЗаказа",
-                                     "ОбщееВремя",
-                                     "Клиент_ID",
-                                     "Заказчик_ID",
-                                     "ТипТС_ID",
-                                     "ПараметрыТС",
-                                     "Источник_ID",
-                                     "Реклама_ID",
-                                     "Диспетчер_ID",
-                                     "Маршрут",
-                                     "Загрузка",
-                                     "Разгрузка",
-                                     "ТаможняНазначения",
-                                     "Груз",
-                                     "Получатель",
-                                     "Экспедиция",
-                                     "Исполнитель_ID",
-                                     "Автомобиль_ID",
-                                     "Водитель_ID",
-                                     "Менеджер_ID",
-                                     "Валюта_ID",
-                                     "Расчет",
-                                     "Тариф_ID",
-                                     "ЦенаПеревозки",
-                                     "Сумма",
-                                     "СуммаКлиента",
-                                     "СуммаКлиентаРуб",
-                                     "ОплатаКлиента",
-                                     "ДатаОплатыКлиента",
-                                     "СуммаИсполнителю",
-                                     "СуммаИсполнителюРуб",
-                                     "ОплатаИсполнителю",
-                                     "ДатаОплатыИсполнителю",
-                                     "Прибыль",
-                                     "Дополнительно"};
+using Field = std::variant<QDateTime OrderRecord::*, int OrderRecord::*, qint64 OrderRecord::*, QString OrderRecord::*,
+                           double OrderRecord::*, bool OrderRecord::*, QDate OrderRecord::*>;
 
-QString insertStatement() {
-  QStringList columns, values;
-  for (const char* column : kOrderColumns) {
-    columns.append(QString::fromUtf8(column));
-    values.append(u':' + QString::fromUtf8(column));
+// One column of Заявки and the field of the record it holds. A payment date
+// is stored only while its payment mark is set.
+struct OrderColumn final {
+  const char* name;
+  Field field;
+  bool OrderRecord::*paidBy = nullptr;
+};
+
+// The order's columns, once: the insert, the update and the load are made from them.
+const OrderColumn kOrderColumns[] = {
+    {"НачалоЗаказа", &OrderRecord::start},
+    {"ОкончаниеЗаказа", &OrderRecord::end},
+    {"ОбщееВремя", &OrderRecord::totalMinutes},
+    {"Клиент_ID", &OrderRecord::clientId},
+    {"Заказчик_ID", &OrderRecord::contactPersonId},
+    {"ТипТС_ID", &OrderRecord::vehicleTypeId},
+    {"ПараметрыТС", &OrderRecord::transportDescription},
+    {"Источник_ID", &OrderRecord::sourceId},
+    {"Реклама_ID", &OrderRecord::adId},
+    {"Диспетчер_ID", &OrderRecord::dispatcherId},
+    {"Маршрут", &OrderRecord::route},
+    {"Загрузка", &OrderRecord::load},
+    {"Разгрузка", &OrderRecord::unload},
+    {"ТаможняНазначения", &OrderRecord::toCustom},
+    {"Груз", &OrderRecord::freight},
+    {"Получатель", &OrderRecord::receiver},
+    {"Экспедиция", &OrderRecord::expedition},
+    {"Исполнитель_ID", &OrderRecord::carrierId},
+    {"Автомобиль_ID", &OrderRecord::vehicleId},
+    {"Водитель_ID", &OrderRecord::driverId},
+    {"Менеджер_ID", &OrderRecord::managerId},
+    {"Валюта_ID", &OrderRecord::currencyId},
+    {"Расчет", &OrderRecord::cashType},
+    {"Тариф_ID", &OrderRecord::tariffId},
+    {"ЦенаПеревозки", &OrderRecord::wayPrice},
+    {"Сумма", &OrderRecord::sum},
+    {"СуммаКлиента", &OrderRecord::clientSum},
+    {"СуммаКлиентаРуб", &OrderRecord::clientRoubles},
+    {"ОплатаКлиента", &OrderRecord::clientPaid},
+    {"ДатаОплатыКлиента", &OrderRecord::clientPaymentDate, &OrderRecord::clientPaid},
+    {"СуммаИсполнителю", &OrderRecord::carrierSum},
+    {"СуммаИсполнителюРуб", &OrderRecord::carrierRoubles},
+    {"ОплатаИсполнителю", &OrderRecord::carrierPaid},
+    {"ДатаОплатыИсполнителю", &OrderRecord::carrierPaymentDate, &OrderRecord::carrierPaid},
+    {"Прибыль", &OrderRecord::profit},
+    {"Дополнительно", &OrderRecord::comment},
+    {"Done", &OrderRecord::done},
+};
+
+const QStringList& columnNames() {
+  static const QStringList names = [] {
+    QStringList out;
+    for (const OrderColumn& column : kOrderColumns)
+      out.append(QString::fromUtf8(column.name));
+    return out;
+  }();
+  return names;
+}
+
+void bindOrder(Statement& statement, const OrderRecord& order) {
+  for (qsizetype n = 0; n < columnNames().size(); ++n) {
+    const OrderColumn& column = kOrderColumns[n];
+    const QVariant value = std::visit(
+        [&](auto field) -> QVariant {
+          const auto& held = order.*field;
+          if constexpr (std::is_same_v<std::decay_t<decltype(held)>, QDate>)
+            return order.*column.paidBy ? QVariant(QDateTime(held, QTime(0, 0))) : QVariant();
+          else
+            return QVariant::fromValue(held);
+        },
+        column.field);
+    statement.bind(columnNames().at(n), value);
   }
+}
+
+void readOrder(const Statement& statement, OrderRecord& order) {
+  for (qsizetype n = 0; n < columnNames().size(); ++n) {
+    const OrderColumn& column = kOrderColumns[n];
+    const QString& name = columnNames().at(n);
+    std::visit(
+        [&](auto field) {
+          auto& held = order.*field;
+          using T = std::decay_t<decltype(held)>;
+          if constexpr (std::is_same_v<T, QDate>)
+            held = statement.isNull(name) ? QDate() : statement.dateTime(name).date();
+          else if constexpr (std::is_same_v<T, QDateTime>)
+            held = statement.isNull(name) ? QDateTime() : statement.dateTime(name);
+          else if constexpr (std::is_same_v<T, QString>)
+            held = statement.text(name);
+          else if constexpr (std::is_same_v<T, double>)
+            held = statement.number(name);
+          else if constexpr (std::is_same_v<T, bool>)
+            held = statement.boolean(name);
+          else
+            held = T(statement.integer(name));
+        },
+        column.field);
+  }
+}
+
+QString buildInsert(bool stamped) {
+  QStringList columns = columnNames();
   columns.append(QStringLiteral("Creator_ID"));
-  values.append(QStringLiteral(":Creator_ID"));
+  if (stamped)
+    columns.append(QStringLiteral("Создано"));
+  QStringList values;
+  for (const QString& column : columns)
+    values.append(u':' + column);
   return QStringLiteral("INSERT INTO Заявки (%1) VALUES (%2)").arg(columns.join(u", "), values.join(u", "));
 }
 
-QString updateStatement() {
+const QString& insertStatement(bool stamped) {
+  static const QString plain = buildInsert(false);
+  static const QString withMoment = buildInsert(true);
+  return stamped ? withMoment : plain;
+}
+
+QString buildUpdate() {
   QStringList sets;
-  for (const char* column : kOrderColumns)
-    sets.append(QStringLiteral("%1=:%1").arg(QString::fromUtf8(column)));
-  sets.append(QStringLiteral("Done=:Done"));
+  for (const QString& column : columnNames())
+    sets.append(QStringLiteral("%1=:%1").arg(column));
   return QStringLiteral("UPDATE Заявки SET %1 WHERE ID=:ID").arg(sets.join(u", "));
 }
 
-// A name the user chose that is no longer in its directory: writing 0 would
-// cut the order off its client or carrier, so the save is refused instead.
-[[noreturn]] void failMissing(const QString& field, const QString& name) {
-  fail(QStringLiteral("«%1» (%2) нет в справочнике: возможно, запись удалили в другом окне. "
-                      "Выберите значение заново.")
-           .arg(name, field));
+const QString& updateStatement() {
+  static const QString text = buildUpdate();
+  return text;
 }
 
-qint64 required(std::optional<QVariant> id, const QString& field, const QString& name) {
-  if (!id)
-    failMissing(field, name);
-  return id->toLongLong();
-}
+// A row the order points at, with the row it must belong to.
+struct Link final {
+  qint64 OrderLinks::*id;
+  const char* table;
+  const char* caption;
+  QString OrderChoiceTexts::*shown;
+  qint64 OrderLinks::*owner = nullptr;
+  const char* ownerColumn = nullptr;
+};
 
-qint64 byName(Database& db, const QString& table, const QString& column, const QString& field, const QString& name) {
-  const auto id = idByName(db, table, column, name);
-  if (!id)
-    failMissing(field, name);
-  return *id;
-}
+const Link kLinks[] = {
+    {&OrderLinks::clientId, "Клиенты", "Клиент", &OrderChoiceTexts::client},
+    {&OrderLinks::contactPersonId, "Заказчики", "Заказчик", &OrderChoiceTexts::contactPerson, &OrderLinks::clientId,
+     "Клиент_ID"},
+    {&OrderLinks::vehicleTypeId, "ТС", "Тип транспорта", &OrderChoiceTexts::vehicleType},
+    {&OrderLinks::carrierId, "Исполнители", "Транспортная компания", &OrderChoiceTexts::carrier},
+    {&OrderLinks::vehicleId, "Авто", "Транспорт", &OrderChoiceTexts::vehicle, &OrderLinks::carrierId, "Исполнитель_ID"},
+    {&OrderLinks::driverId, "Водители", "Водитель", &OrderChoiceTexts::driver, &OrderLinks::vehicleId, "Авто_ID"},
+    {&OrderLinks::managerId, "Менеджеры", "Менеджер", &OrderChoiceTexts::manager, &OrderLinks::carrierId,
+     "Исполнитель_ID"},
+    {&OrderLinks::sourceId, "Источники", "Источник заказа", &OrderChoiceTexts::source},
+    {&OrderLinks::adId, "Реклама", "Вид рекламы", &OrderChoiceTexts::extra},
+    {&OrderLinks::dispatcherId, "Диспетчеры", "ФИО диспетчера", &OrderChoiceTexts::extra},
+    {&OrderLinks::currencyId, "Валюты", "Валюта", &OrderChoiceTexts::currency},
+    {&OrderLinks::tariffId, "Тарифы", "Тариф", &OrderChoiceTexts::tariff},
+};
 
-QVariant paymentDate(bool paid, const QDate& date) {
-  return paid ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
-}
+// A statement prepared when first used: most saves have no file to store
+// and no expense to update, and a register of many orders is generated
+// through the same path.
+class Prepared final {
+public:
+  Prepared(Database& db, QString sql) : m_db(db), m_sql(std::move(sql)) {}
+  Statement* operator->() {
+    if (!m_statement)
+      m_statement.emplace(m_db, m_sql);
+    return &*m_statement;
+  }
+
+private:
+  Database& m_db;
+  QString m_sql;
+  std::optional<Statement> m_statement;
+};
 
 QByteArray readNewFile(const AttachmentEntry& entry) {
   Result<QByteArray> content = readFileContent(entry.newPath);
@@ -103,217 +199,150 @@ QByteArray readNewFile(const AttachmentEntry& entry) {
   return std::move(content).value();
 }
 
-void recordWithDetail(JournalWriter& journal, const QString& action, const QStringList& detail) {
-  journal.clearDetail();
-  for (const QString& line : detail)
-    journal.addDetail(line);
-  journal.record(action);
-}
-
 } // namespace
 
-struct OrderRepository::Links final {
-  qint64 client = 0;
-  qint64 contactPerson = 0;
-  qint64 vehicleType = 0;
-  qint64 carrier = 0;
-  qint64 vehicle = 0;
-  qint64 driver = 0;
-  qint64 manager = 0;
-  qint64 source = 0;
-  qint64 ad = 0;
-  qint64 dispatcher = 0;
-  qint64 currency = 0;
-  qint64 tariff = 0;
-};
-
-OrderRepository::Links OrderRepository::resolve(const OrderInput& o) {
-  Links l;
-  l.client = byName(m_db, QStringLiteral("Клиенты"), QStringLiteral("Организация"), QStringLiteral("Клиент"), o.client);
-  l.contactPerson =
-      required(readValue(m_db,
-                         QStringLiteral("SELECT ID FROM Заказчики WHERE Клиент_ID=:owner AND ФИО=:name "
-                                        "ORDER BY ID"),
-                         {{QStringLiteral("owner"), l.client}, {QStringLiteral("name"), o.contactPerson}}),
-               QStringLiteral("Заказчик"), o.contactPerson);
-  l.vehicleType = byName(m_db, QStringLiteral("ТС"), QStringLiteral("Наименование"), QStringLiteral("Тип транспорта"),
-                         o.vehicleType);
-  l.carrier = byName(m_db, QStringLiteral("Исполнители"), QStringLiteral("Исполнитель"),
-                     QStringLiteral("Транспортная компания"), o.carrier);
-  const VehicleLabel vehicle = VehicleLabel::parse(o.vehicle);
-  l.vehicle = required(readValue(m_db,
-                                 QStringLiteral("SELECT ID FROM Авто WHERE Исполнитель_ID=:owner "
-                                                "AND Марка=:make AND Номер=:number ORDER BY ID"),
-                                 {{QStringLiteral("owner"), l.carrier},
-                                  {QStringLiteral("make"), vehicle.make},
-                                  {QStringLiteral("number"), vehicle.number}}),
-                       QStringLiteral("Транспорт"), o.vehicle);
-  l.driver = required(readValue(m_db,
-                                QStringLiteral("SELECT ID FROM Водители WHERE Авто_ID=:owner AND Водитель=:name "
-                                               "ORDER BY ID"),
-                                {{QStringLiteral("owner"), l.vehicle}, {QStringLiteral("name"), o.driver}}),
-                      QStringLiteral("Водитель"), o.driver);
-  l.manager = required(readValue(m_db,
-                                 QStringLiteral("SELECT ID FROM Менеджеры WHERE Исполнитель_ID=:owner "
-                                                "AND Менеджер=:name ORDER BY ID"),
-                                 {{QStringLiteral("owner"), l.carrier}, {QStringLiteral("name"), o.manager}}),
-                       QStringLiteral("Менеджер"), o.manager);
-  l.source = byName(m_db, QStringLiteral("Источники"), QStringLiteral("Наименование"),
-                    QStringLiteral("Источник заказа"), o.source);
-  if (o.extraShown && o.source == u"Реклама")
-    l.ad =
-        byName(m_db, QStringLiteral("Реклама"), QStringLiteral("Наименование"), QStringLiteral("Вид рекламы"), o.extra);
-  else if (o.extraShown && o.source == u"Диспетчер")
-    l.dispatcher =
-        byName(m_db, QStringLiteral("Диспетчеры"), QStringLiteral("ФИО"), QStringLiteral("ФИО диспетчера"), o.extra);
-  l.currency = byName(m_db, QStringLiteral("Валюты"), QStringLiteral("Валюта"), QStringLiteral("Валюта"), o.currency);
-  l.tariff = byName(m_db, QStringLiteral("Тарифы"), QStringLiteral("Тариф"), QStringLiteral("Тариф"), o.tariff);
-  return l;
-}
-
-void OrderRepository::bindOrder(Statement& s, const OrderInput& o, const Links& l) {
-  s.bind(QStringLiteral("НачалоЗаказа"), o.start)
-      .bind(QStringLiteral("ОкончаниеЗаказа"), o.end)
-      .bind(QStringLiteral("ОбщееВремя"), o.totalMinutes)
-      .bind(QStringLiteral("Клиент_ID"), l.client)
-      .bind(QStringLiteral("Заказчик_ID"), l.contactPerson)
-      .bind(QStringLiteral("ТипТС_ID"), l.vehicleType)
-      .bind(QStringLiteral("ПараметрыТС"), o.transportDescription)
-      .bind(QStringLiteral("Источник_ID"), l.source)
-      .bind(QStringLiteral("Реклама_ID"), l.ad)
-      .bind(QStringLiteral("Диспетчер_ID"), l.dispatcher)
-      .bind(QStringLiteral("Маршрут"), o.route)
-      .bind(QStringLiteral("Загрузка"), o.load)
-      .bind(QStringLiteral("Разгрузка"), o.unload)
-      .bind(QStringLiteral("ТаможняНазначения"), o.toCustom)
-      .bind(QStringLiteral("Груз"), o.freight)
-      .bind(QStringLiteral("Получатель"), o.receiver)
-      .bind(QStringLiteral("Экспедиция"), o.expedition)
-      .bind(QStringLiteral("Исполнитель_ID"), l.carrier)
-      .bind(QStringLiteral("Автомобиль_ID"), l.vehicle)
-      .bind(QStringLiteral("Водитель_ID"), l.driver)
-      .bind(QStringLiteral("Менеджер_ID"), l.manager)
-      .bind(QStringLiteral("Валюта_ID"), l.currency)
-      .bind(QStringLiteral("Расчет"), qMax(0, o.cashType))
-      .bind(QStringLiteral("Тариф_ID"), l.tariff)
-      .bind(QStringLiteral("ЦенаПеревозки"), o.wayPrice)
-      .bind(QStringLiteral("Сумма"), o.sum)
-      .bind(QStringLiteral("СуммаКлиента"), o.clientSum)
-      .bind(QStringLiteral("СуммаКлиентаРуб"), o.clientRoubles)
-      .bind(QStringLiteral("ОплатаКлиента"), o.clientPaid)
-      .bind(QStringLiteral("ДатаОплатыКлиента"), paymentDate(o.clientPaid, o.clientPaymentDate))
-      .bind(QStringLiteral("СуммаИсполнителю"), o.carrierSum)
-      .bind(QStringLiteral("СуммаИсполнителюРуб"), o.carrierRoubles)
-      .bind(QStringLiteral("ОплатаИсполнителю"), o.carrierPaid)
-      .bind(QStringLiteral("ДатаОплатыИсполнителю"), paymentDate(o.carrierPaid, o.carrierPaymentDate))
-      .bind(QStringLiteral("Прибыль"), o.profit)
-      .bind(QStringLiteral("Дополнительно"), o.comment);
+// A row chosen in the editor and deleted in another window before the save:
+// writing its ID would cut the order off its client or carrier, so the save
+// is refused, naming the entry as the user saw it.
+void OrderRepository::checkLinks(const OrderInput& order) {
+  // One statement asks for every row at once: a save stays one round of
+  // reads however many lists the order has.
+  QStringList probes;
+  QList<const Link*> asked;
+  QVariantMap values;
+  for (const Link& link : kLinks) {
+    const qint64 id = order.*link.id;
+    if (id == 0)
+      continue;
+    const QString n = QString::number(asked.size());
+    QString probe = QStringLiteral("EXISTS(SELECT 1 FROM %1 WHERE ID=:id%2").arg(QString::fromUtf8(link.table), n);
+    values.insert(QStringLiteral("id") + n, id);
+    if (link.owner) {
+      probe += QStringLiteral(" AND %1=:owner%2").arg(QString::fromUtf8(link.ownerColumn), n);
+      values.insert(QStringLiteral("owner") + n, order.*link.owner);
+    }
+    probes.append(probe + u')');
+    asked.append(&link);
+  }
+  if (asked.isEmpty())
+    return;
+  Statement q(m_db, QStringLiteral("SELECT ") + probes.join(QStringLiteral(", ")));
+  for (auto it = values.cbegin(); it != values.cend(); ++it)
+    q.bind(it.key(), it.value());
+  q.first();
+  for (int n = 0; n < asked.size(); ++n) {
+    if (q.value(n).toBool())
+      continue;
+    const Link& link = *asked.at(n);
+    fail(QStringLiteral("«%1» (%2) нет в справочнике: возможно, запись удалили в другом окне. "
+                        "Выберите значение заново.")
+             .arg(order.shown.*link.shown, QString::fromUtf8(link.caption)));
+  }
 }
 
 void OrderRepository::storeNewAttachments(qint64 orderId, const OrderInput& order) {
-  Statement insert(m_db, QStringLiteral("INSERT INTO Файлы (Заявка_ID, Файл, Описание) "
-                                        "VALUES (:Заявка_ID, :Файл, :Описание)"));
+  Prepared insert(m_db, QStringLiteral("INSERT INTO Файлы (Заявка_ID, Файл, Описание) "
+                                       "VALUES (:Заявка_ID, :Файл, :Описание)"));
   for (const AttachmentEntry& entry : order.attachments) {
     if (!entry.isNew())
       continue;
-    insert.bind(kOrderId, orderId)
+    insert->bind(kOrderId, orderId)
         .bind(QStringLiteral("Файл"), readNewFile(entry))
         .bind(QStringLiteral("Описание"), entry.fileName());
-    insert.exec();
+    insert->exec();
   }
 }
 
-void OrderRepository::storeExpenses(qint64 orderId, const OrderInput& order) {
+void OrderRepository::removeDroppedAttachments(qint64 orderId, const OrderInput& order) {
+  // Stored files no longer listed are deleted; names compare regardless of case.
+  QStringList kept;
+  for (const AttachmentEntry& entry : order.attachments) {
+    if (!entry.isNew())
+      kept.append(entry.text);
+  }
+  Statement stored(m_db, QStringLiteral("SELECT ID, Описание FROM Файлы WHERE Заявка_ID=:Заявка_ID"));
+  stored.bind(kOrderId, orderId);
+  stored.exec();
+  QList<qint64> removed;
+  while (stored.next()) {
+    if (!kept.contains(stored.text(QStringLiteral("Описание")), Qt::CaseInsensitive))
+      removed.append(stored.integer(kId));
+  }
+  Statement remove(m_db, QStringLiteral("DELETE FROM Файлы WHERE ID=:ID"));
+  for (const qint64 id : removed) {
+    remove.bind(kId, id);
+    remove.exec();
+  }
+}
+
+void OrderRepository::storeExpenses(qint64 orderId, const OrderInput& order, bool storedBefore) {
   // An expense row, once created, is kept: unticking sets its amount to 0.
   QHash<qint64, qint64> rowOfKind;
-  Statement existing(m_db, QStringLiteral("SELECT ID, Расход_ID FROM Расходные WHERE Заявка_ID=:Заявка_ID "
-                                          "ORDER BY ID"));
-  existing.bind(kOrderId, orderId);
-  existing.exec();
-  while (existing.next()) {
-    const qint64 kind = existing.integer(QStringLiteral("Расход_ID"));
-    if (!rowOfKind.contains(kind))
-      rowOfKind.insert(kind, existing.integer(kId));
+  if (storedBefore) {
+    Statement existing(m_db, QStringLiteral("SELECT ID, Расход_ID FROM Расходные WHERE Заявка_ID=:Заявка_ID "
+                                            "ORDER BY ID"));
+    existing.bind(kOrderId, orderId);
+    existing.exec();
+    while (existing.next()) {
+      const qint64 kind = existing.integer(QStringLiteral("Расход_ID"));
+      if (!rowOfKind.contains(kind))
+        rowOfKind.insert(kind, existing.integer(kId));
+    }
   }
-  Statement update(m_db, QStringLiteral("UPDATE Расходные SET Расходные=:Расходные WHERE ID=:ID"));
-  Statement insert(m_db, QStringLiteral("INSERT INTO Расходные (Заявка_ID, Расход_ID, Расходные) "
-                                        "VALUES (:Заявка_ID, :Расход_ID, :Расходные)"));
+  Prepared update(m_db, QStringLiteral("UPDATE Расходные SET Расходные=:Расходные WHERE ID=:ID"));
+  Prepared insert(m_db, QStringLiteral("INSERT INTO Расходные (Заявка_ID, Расход_ID, Расходные) "
+                                       "VALUES (:Заявка_ID, :Расход_ID, :Расходные)"));
   for (const ExpenseLine& line : order.expenses) {
     if (const auto row = rowOfKind.constFind(line.kindId); row != rowOfKind.constEnd()) {
-      update.bind(QStringLiteral("Расходные"), line.amount.value_or(0.0)).bind(kId, *row);
-      update.exec();
+      update->bind(QStringLiteral("Расходные"), line.amount.value_or(0.0)).bind(kId, *row);
+      update->exec();
     } else if (line.amount) {
-      insert.bind(kOrderId, orderId)
+      insert->bind(kOrderId, orderId)
           .bind(QStringLiteral("Расход_ID"), line.kindId)
           .bind(QStringLiteral("Расходные"), *line.amount);
-      insert.exec();
+      insert->exec();
     }
   }
 }
 
-Result<qint64> OrderRepository::insert(const OrderInput& order, qint64 creatorId, JournalWriter& journal) {
-  auto result = attempt([&] {
-    Transaction transaction(m_db);
-    const Links links = resolve(order);
-    Statement insert(m_db, insertStatement());
-    bindOrder(insert, order, links);
-    insert.bind(QStringLiteral("Creator_ID"), creatorId);
+Result<qint64> OrderRepository::insert(const OrderInput& order, const OrderStamp& stamp, JournalWriter& journal) {
+  const auto entry = [&stamp](qint64 id) {
+    return JournalRecord(QStringLiteral("Создание заказа № %1").arg(id), {}, stamp.created);
+  };
+  return journalled(m_db, journal, entry, [&] {
+    checkLinks(order);
+    const bool stamped = stamp.created.isValid();
+    Statement insert(m_db, insertStatement(stamped));
+    bindOrder(insert, order);
+    insert.bind(QStringLiteral("Creator_ID"), stamp.creatorId);
+    if (stamped)
+      insert.bind(QStringLiteral("Создано"), stamp.created);
     const qint64 id = insert.insert();
     storeNewAttachments(id, order);
-    recordWithDetail(journal, QStringLiteral("Создание заказа № %1").arg(id), {});
-    storeExpenses(id, order);
-    transaction.commit();
+    storeExpenses(id, order, false);
     return id;
   });
-  if (!result)
-    journal.clearDetail();
-  return result;
 }
 
 Result<void> OrderRepository::update(qint64 orderId, const OrderInput& order, const QStringList& changes,
                                      JournalWriter& journal) {
-  auto result = attempt([&] {
-    Transaction transaction(m_db);
-    const Links links = resolve(order);
+  const JournalRecord entry(QStringLiteral("Редактирование заказа № %1").arg(orderId), changes);
+  return journalled(m_db, journal, entry, [&] {
+    checkLinks(order);
     Statement update(m_db, updateStatement());
-    bindOrder(update, order, links);
-    update.bind(QStringLiteral("Done"), order.done).bind(kId, orderId);
+    bindOrder(update, order);
+    update.bind(kId, orderId);
     update.exec();
     if (update.rowsAffected() == 0)
       fail(notFoundText(orderId));
-
-    // Stored files no longer listed are deleted; names compare regardless of case.
-    QStringList kept;
-    for (const AttachmentEntry& entry : order.attachments) {
-      if (!entry.isNew())
-        kept.append(entry.text);
-    }
-    Statement stored(m_db, QStringLiteral("SELECT ID, Описание FROM Файлы WHERE Заявка_ID=:Заявка_ID"));
-    stored.bind(kOrderId, orderId);
-    stored.exec();
-    QList<qint64> removed;
-    while (stored.next()) {
-      if (!kept.contains(stored.text(QStringLiteral("Описание")), Qt::CaseInsensitive))
-        removed.append(stored.integer(kId));
-    }
-    Statement remove(m_db, QStringLiteral("DELETE FROM Файлы WHERE ID=:ID"));
-    for (const qint64 id : removed) {
-      remove.bind(kId, id);
-      remove.exec();
-    }
+    removeDroppedAttachments(orderId, order);
     storeNewAttachments(orderId, order);
-    recordWithDetail(journal, QStringLiteral("Редактирование заказа № %1").arg(orderId), changes);
-    storeExpenses(orderId, order);
-    transaction.commit();
+    storeExpenses(orderId, order, true);
   });
-  if (!result)
-    journal.clearDetail();
-  return result;
 }
 
 Result<void> OrderRepository::remove(qint64 orderId, JournalWriter& journal) {
-  auto result = attempt([&] {
-    Transaction transaction(m_db);
+  return journalled(m_db, journal, QStringLiteral("Удаление заказа № %1").arg(orderId), [&] {
     for (const char* table : {"Расходные", "Файлы"}) {
       Statement children(m_db,
                          QStringLiteral("DELETE FROM %1 WHERE Заявка_ID=:Заявка_ID").arg(QString::fromUtf8(table)));
@@ -325,12 +354,7 @@ Result<void> OrderRepository::remove(qint64 orderId, JournalWriter& journal) {
     order.exec();
     if (order.rowsAffected() == 0)
       fail(notFoundText(orderId));
-    recordWithDetail(journal, QStringLiteral("Удаление заказа № %1").arg(orderId), {});
-    transaction.commit();
   });
-  if (!result)
-    journal.clearDetail();
-  return result;
 }
 
 QString OrderRepository::notFoundText(qint64 orderId) {
@@ -339,91 +363,22 @@ QString OrderRepository::notFoundText(qint64 orderId) {
 
 Result<std::optional<StoredOrder>> OrderRepository::load(qint64 orderId) {
   return attempt([&]() -> std::optional<StoredOrder> {
-    // Left joins: an order whose directory entry was deleted still opens,
-    // with that name empty, instead of as a blank order.
-    Statement q(
-        m_db, QStringLiteral("SELECT Заявки.ID, НачалоЗаказа, ОкончаниеЗаказа, ОбщееВремя, Клиенты.Организация, "
-                             "Заявки.Клиент_ID, Заказчики.ФИО, ТС.Наименование AS ТипТС, ПараметрыТС, "
-                             "Источники.Наименование AS Источник, Реклама_ID, Диспетчер_ID, Маршрут, Загрузка, "
-                             "Разгрузка, ТаможняНазначения, Груз, Получатель, Экспедиция, Заявки.Исполнитель_ID, "
-                             "Исполнители.Исполнитель, Автомобиль_ID, Водитель_ID, Менеджеры.Менеджер, Дополнительно, "
-                             "Done, Валюты.Валюта, Расчет, Тарифы.Тариф, ЦенаПеревозки, Сумма, СуммаКлиента, "
-                             "СуммаКлиентаРуб, ОплатаКлиента, ДатаОплатыКлиента, СуммаИсполнителю, "
-                             "СуммаИсполнителюРуб, ОплатаИсполнителю, ДатаОплатыИсполнителю, Прибыль "
-                             "FROM Заявки "
-                             "LEFT JOIN Клиенты ON Клиенты.ID=Заявки.Клиент_ID "
-                             "LEFT JOIN Заказчики ON Заказчики.ID=Заявки.Заказчик_ID "
-                             "LEFT JOIN Источники ON Источники.ID=Заявки.Источник_ID "
-                             "LEFT JOIN Исполнители ON Исполнители.ID=Заявки.Исполнитель_ID "
-                             "LEFT JOIN Менеджеры ON Менеджеры.ID=Заявки.Менеджер_ID "
-                             "LEFT JOIN ТС ON ТС.ID=Заявки.ТипТС_ID "
-                             "LEFT JOIN Валюты ON Валюты.ID=Заявки.Валюта_ID "
-                             "LEFT JOIN Тарифы ON Тарифы.ID=Заявки.Тариф_ID "
-                             "WHERE Заявки.ID=:ID"));
+    Statement q(m_db, QStringLiteral("SELECT ID, %1 FROM Заявки WHERE ID=:ID").arg(columnNames().join(u", ")));
     q.bind(kId, orderId);
     if (!q.first())
       return std::nullopt;
-    const auto optionalDate = [&q](const QString& column) {
-      return q.isNull(column) ? QDateTime() : q.dateTime(column);
-    };
-    StoredOrder o;
-    o.id = q.integer(kId);
-    o.start = q.dateTime(QStringLiteral("НачалоЗаказа"));
-    o.end = q.dateTime(QStringLiteral("ОкончаниеЗаказа"));
-    o.totalMinutes = int(q.integer(QStringLiteral("ОбщееВремя")));
-    o.client = q.text(QStringLiteral("Организация"));
-    o.clientId = q.integer(QStringLiteral("Клиент_ID"));
-    o.contactPerson = q.text(QStringLiteral("ФИО"));
-    o.vehicleType = q.text(QStringLiteral("ТипТС"));
-    o.transportDescription = q.text(QStringLiteral("ПараметрыТС"));
-    o.source = q.text(QStringLiteral("Источник"));
-    o.adId = q.integer(QStringLiteral("Реклама_ID"));
-    o.dispatcherId = q.integer(QStringLiteral("Диспетчер_ID"));
-    o.route = q.text(QStringLiteral("Маршрут"));
-    o.load = q.text(QStringLiteral("Загрузка"));
-    o.unload = q.text(QStringLiteral("Разгрузка"));
-    o.toCustom = q.text(QStringLiteral("ТаможняНазначения"));
-    o.freight = q.text(QStringLiteral("Груз"));
-    o.receiver = q.text(QStringLiteral("Получатель"));
-    o.expedition = q.text(QStringLiteral("Экспедиция"));
-    o.carrierId = q.integer(QStringLiteral("Исполнитель_ID"));
-    o.carrier = q.text(QStringLiteral("Исполнитель"));
-    o.vehicleId = q.integer(QStringLiteral("Автомобиль_ID"));
-    o.driverId = q.integer(QStringLiteral("Водитель_ID"));
-    o.manager = q.text(QStringLiteral("Менеджер"));
-    o.comment = q.text(QStringLiteral("Дополнительно"));
-    o.done = q.boolean(QStringLiteral("Done"));
-    o.currency = q.text(QStringLiteral("Валюта"));
-    o.cashType = int(q.integer(QStringLiteral("Расчет")));
-    o.tariff = q.text(QStringLiteral("Тариф"));
-    o.wayPrice = q.number(QStringLiteral("ЦенаПеревозки"));
-    o.sum = q.number(QStringLiteral("Сумма"));
-    o.clientPaid = q.boolean(QStringLiteral("ОплатаКлиента"));
-    o.clientSum = q.number(QStringLiteral("СуммаКлиента"));
-    o.clientPaymentDate = optionalDate(QStringLiteral("ДатаОплатыКлиента"));
-    o.clientRoubles = q.number(QStringLiteral("СуммаКлиентаРуб"));
-    o.carrierPaid = q.boolean(QStringLiteral("ОплатаИсполнителю"));
-    o.carrierSum = q.number(QStringLiteral("СуммаИсполнителю"));
-    o.carrierPaymentDate = optionalDate(QStringLiteral("ДатаОплатыИсполнителю"));
-    o.carrierRoubles = q.number(QStringLiteral("СуммаИсполнителюРуб"));
-    o.profit = q.number(QStringLiteral("Прибыль"));
-    return o;
+    StoredOrder order;
+    order.id = q.integer(kId);
+    readOrder(q, order);
+    return order;
   });
 }
 
 Result<QHash<qint64, double>> OrderRepository::expenses(qint64 orderId) {
   return attempt([&] {
-    Statement q(m_db, QStringLiteral("SELECT Расход_ID, Расходные FROM Расходные WHERE Заявка_ID=:Заявка_ID "
-                                     "ORDER BY ID"));
-    q.bind(kOrderId, orderId);
-    q.exec();
-    QHash<qint64, double> out;
-    while (q.next()) {
-      const qint64 kind = q.integer(QStringLiteral("Расход_ID"));
-      if (!out.contains(kind))
-        out.insert(kind, q.number(QStringLiteral("Расходные")));
-    }
-    return out;
+    return readAmountsByKind(
+        m_db, QStringLiteral("SELECT Расход_ID, Расходные FROM Расходные WHERE Заявка_ID=:Заявка_ID ORDER BY ID"),
+        {{kOrderId, orderId}});
   });
 }
 

@@ -12,7 +12,15 @@ namespace vh {
 
 class Database;
 class JournalWriter;
-class Statement;
+
+// Who registered a new order and when; an invalid moment is the moment of
+// saving, as the database sets it.
+struct OrderStamp final {
+  OrderStamp(qint64 creatorId, QDateTime created = {}) : creatorId(creatorId), created(std::move(created)) {}
+
+  qint64 creatorId;
+  QDateTime created;
+};
 
 // An order's own statements: loading it into the editor, saving it with its
 // attached files, expenses and journal entry, deleting it with its children,
@@ -22,8 +30,8 @@ class OrderRepository final {
 public:
   explicit OrderRepository(Database& db) : m_db(db) {}
 
-  // The order, or nothing when it no longer exists. Directory entries that
-  // were deleted meanwhile read as empty names.
+  // The order as stored, or nothing when it no longer exists. Its rows are
+  // read as stored, also where a directory entry was deleted meanwhile.
   Result<std::optional<StoredOrder>> load(qint64 orderId);
   // The amounts of the expenses stored for the order, by expense kind.
   Result<QHash<qint64, double>> expenses(qint64 orderId);
@@ -32,10 +40,12 @@ public:
   // A stored file's content, or nothing when the order has no file of that name.
   Result<std::optional<QByteArray>> attachmentContent(qint64 orderId, const QString& name);
 
-  // Stores a new order and records "Создание заказа № {ID}"; returns its ID.
-  Result<qint64> insert(const OrderInput& order, qint64 creatorId, JournalWriter& journal);
+  // Stores a new order and records "Создание заказа № {ID}" at the stamp's
+  // moment; returns its ID. A chosen row deleted meanwhile refuses the save,
+  // naming the entry as the order's shown texts hold it.
+  Result<qint64> insert(const OrderInput& order, const OrderStamp& stamp, JournalWriter& journal);
   // Stores the changes of an order and records "Редактирование заказа № {ID}"
-  // with the change lines as the entry's detail.
+  // with the change lines as the entry's detail; refused like insert().
   Result<void> update(qint64 orderId, const OrderInput& order, const QStringList& changes, JournalWriter& journal);
   // Deletes the order with its expenses and files and records "Удаление заказа № {ID}".
   Result<void> remove(qint64 orderId, JournalWriter& journal);
@@ -47,11 +57,11 @@ public:
   static QString notFoundText(qint64 orderId);
 
 private:
-  struct Links;
-  Links resolve(const OrderInput& order);
-  void bindOrder(Statement& statement, const OrderInput& order, const Links& links);
+  void checkLinks(const OrderInput& order);
   void storeNewAttachments(qint64 orderId, const OrderInput& order);
-  void storeExpenses(qint64 orderId, const OrderInput& order);
+  void removeDroppedAttachments(qint64 orderId, const OrderInput& order);
+  // storedBefore: the order may have expense rows already (an update).
+  void storeExpenses(qint64 orderId, const OrderInput& order, bool storedBefore);
 
   Database& m_db;
 };

@@ -77,14 +77,13 @@ Result<QStringList> PickerRepository::findCarriers(CarrierSearchField field, con
   });
 }
 
-Result<QList<EarlierOrder>> PickerRepository::earlierOrders(EarlierField field, const QString& client,
-                                                            const QString& word) {
+Result<QList<EarlierOrder>> PickerRepository::earlierOrders(EarlierField field, qint64 clientId, const QString& word) {
   return attempt([&] {
     QStringList conditions;
     QVariantMap values;
     if (field != EarlierField::Remark) {
-      conditions.append(QStringLiteral("Клиент_ID IN (SELECT ID FROM Клиенты WHERE Организация=:client)"));
-      values.insert(QStringLiteral("client"), client);
+      conditions.append(QStringLiteral("Клиент_ID=:client"));
+      values.insert(QStringLiteral("client"), clientId);
     }
     if (!word.isEmpty()) {
       conditions.append(QStringLiteral("lower(%1) LIKE lower(:word) ESCAPE '\\'").arg(columnOf(field)));

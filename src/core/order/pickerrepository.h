@@ -42,8 +42,8 @@ public:
   Result<QStringList> findCarriers(CarrierSearchField field, const QString& text, const QString& vehicleType);
 
   // The orders whose field holds the word (all of them for an empty word),
-  // of one client for routes and expeditions, of any client for remarks.
-  Result<QList<EarlierOrder>> earlierOrders(EarlierField field, const QString& client, const QString& word);
+  // of one client (its row) for routes and expeditions, of any client for remarks.
+  Result<QList<EarlierOrder>> earlierOrders(EarlierField field, qint64 clientId, const QString& word);
   Result<QString> earlierText(EarlierField field, qint64 orderId);
 
 private:

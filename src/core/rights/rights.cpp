@@ -145,6 +145,13 @@ QList<qint64> Rights::journalUserIds() const {
   return ids;
 }
 
+QStringList Rights::keys() {
+  QStringList keys;
+  for (const KeyTargets& entry : catalogue())
+    keys.append(entry.key);
+  return keys;
+}
+
 QList<RightTarget> Rights::targetsOf(const QString& key) {
   for (const KeyTargets& entry : catalogue()) {
     if (entry.key == key)

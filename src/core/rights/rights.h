@@ -51,6 +51,8 @@ public:
 
   // Every control a key governs, in every window.
   static QList<RightTarget> targetsOf(const QString& key);
+  // Every key that governs something, in the catalogue's order.
+  static QStringList keys();
 
 private:
   const PermissionRow* lastRow(const QString& key) const;

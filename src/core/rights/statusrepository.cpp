@@ -8,11 +8,12 @@
 namespace vh {
 
 NamedTable StatusRepository::table() {
-  return {QStringLiteral("Статусы"), QStringLiteral("Название"), {}, {}};
-}
-
-Result<QStringList> StatusRepository::names() {
-  return NamedListRepository(m_db, table()).names();
+  NamedTable t = namedTable(QStringLiteral("Статусы"), QStringLiteral("Название"));
+  t.createAction = [](const QString& name) { return QStringLiteral("Создание статуса ") + name; };
+  t.renameAction = [](const QString& oldName, const QString& newName) {
+    return QStringLiteral("Переименование статуса %1 на %2").arg(oldName, newName);
+  };
+  return t;
 }
 
 Result<std::optional<qint64>> StatusRepository::idOf(const QString& name) {
@@ -44,8 +45,12 @@ Result<qint64> StatusRepository::holders(const QString& name) {
   });
 }
 
-Result<void> StatusRepository::saveRights(qint64 statusId, const QList<PermissionRow>& rows, JournalWriter& journal,
-                                          const QString& action) {
+Result<void> StatusRepository::saveRights(const ListEntry& status, const QList<PermissionRow>& rows, bool firstTime,
+                                          JournalWriter& journal) {
+  const QString action = (firstTime ? QStringLiteral("Создание полномочий статуса ")
+                                    : QStringLiteral("Редактирование полномочий статуса ")) +
+                         status.text;
+  const qint64 statusId = status.id;
   return journalled(m_db, journal, action, [&] {
     for (const PermissionRow& row : rows) {
       const bool present =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/result.h"
+#include "core/directories/listentry.h"
 #include "core/directories/namedlistrepository.h"
 #include "core/rights/rights.h"
 
@@ -24,7 +25,6 @@ public:
   // Names are cut to this length before they are checked and stored.
   static constexpr int kNameLength = 50;
 
-  Result<QStringList> names();
   Result<std::optional<qint64>> idOf(const QString& name);
   // The status's rows in the order they were written.
   Result<QList<PermissionRow>> rights(qint64 statusId);
@@ -34,8 +34,9 @@ public:
   // Writes one row per key in one transaction: the key's existing row is
   // updated, a missing one inserted. Each kind writes only its own columns:
   // a field right both, a command right Изменение, a journal right Чтение.
-  Result<void> saveRights(qint64 statusId, const QList<PermissionRow>& rows, JournalWriter& journal,
-                          const QString& action);
+  // The journal names the status and whether its rights were first composed.
+  Result<void> saveRights(const ListEntry& status, const QList<PermissionRow>& rows, bool firstTime,
+                          JournalWriter& journal);
   // Deletes the status and its rights together; users holding it keep its ID.
   Result<void> remove(const QString& name);
 

@@ -9,16 +9,15 @@
 namespace vh {
 
 namespace {
-qint64 statusIdOf(Database& db, const QString& status) {
-  const auto id = idByName(db, QStringLiteral("Статусы"), QStringLiteral("Название"), status);
-  if (!id)
-    fail(QStringLiteral("Статус «%1» больше не существует.").arg(status));
-  return *id;
+qint64 statusIdOf(Database& db, const UserRecord& user) {
+  requireRow(db, QStringLiteral("Статусы"), user.statusId,
+             QStringLiteral("Статус «%1» больше не существует.").arg(user.status));
+  return user.statusId;
 }
 } // namespace
 
 NamedTable UserRepository::table() {
-  return {QStringLiteral("Пользователи"), QStringLiteral("ФИО"), {}, {}};
+  return namedTable(QStringLiteral("Пользователи"), QStringLiteral("ФИО"));
 }
 
 Result<QList<ListEntry>> UserRepository::journalUsers() {
@@ -34,13 +33,15 @@ Result<QList<ListEntry>> UserRepository::journalUsers() {
 
 Result<std::optional<UserRecord>> UserRepository::find(const QString& fullName) {
   return attempt([&]() -> std::optional<UserRecord> {
-    Statement q(m_db, QStringLiteral("SELECT Пользователи.ID, ФИО, Логин, Цвет, Статусы.Название AS Статус "
+    Statement q(m_db, QStringLiteral("SELECT Пользователи.ID, ФИО, Логин, Цвет, Статусы.ID AS Status_ID, "
+                                     "Статусы.Название AS Статус "
                                      "FROM Пользователи LEFT JOIN Статусы ON Статусы.ID=Пользователи.Status_ID "
                                      "WHERE ФИО=:ФИО ORDER BY Пользователи.ID"));
     q.bind(QStringLiteral("ФИО"), fullName);
     if (!q.first())
       return std::nullopt;
-    return UserRecord{q.integer(QStringLiteral("ID")), q.text(QStringLiteral("ФИО")), q.text(QStringLiteral("Логин")),
+    return UserRecord{q.integer(QStringLiteral("ID")),  q.text(QStringLiteral("ФИО")),
+                      q.text(QStringLiteral("Логин")),  q.integer(QStringLiteral("Status_ID")),
                       q.text(QStringLiteral("Статус")), q.text(QStringLiteral("Цвет"))};
   });
 }
@@ -53,29 +54,27 @@ Result<bool> UserRepository::loginTaken(const QString& login, qint64 exceptId) {
   return attempt([&] { return nameInUse(m_db, {table().table, QStringLiteral("Логин"), {}, {}}, login, exceptId); });
 }
 
-Result<qint64> UserRepository::insert(const UserRecord& user, const QString& password, JournalWriter& journal,
-                                      const QString& action) {
-  return journalled(m_db, journal, action, [&] {
+Result<qint64> UserRepository::insert(const UserRecord& user, const QString& password, JournalWriter& journal) {
+  return journalled(m_db, journal, QStringLiteral("Создание пользователя ") + user.fullName, [&] {
     Statement q(m_db, QStringLiteral("INSERT INTO Пользователи (ФИО, Логин, Пароль, Status_ID, Цвет) "
                                      "VALUES (:ФИО, :Логин, :Пароль, :Status_ID, :Цвет)"));
     q.bind(QStringLiteral("ФИО"), user.fullName)
         .bind(QStringLiteral("Логин"), user.login)
         .bind(QStringLiteral("Пароль"), hashPassword(password))
-        .bind(QStringLiteral("Status_ID"), statusIdOf(m_db, user.status))
+        .bind(QStringLiteral("Status_ID"), statusIdOf(m_db, user))
         .bind(QStringLiteral("Цвет"), user.color);
     return q.insert();
   });
 }
 
-Result<void> UserRepository::update(const UserRecord& user, const QString& password, JournalWriter& journal,
-                                    const QString& action) {
-  return journalled(m_db, journal, action, [&] {
+Result<void> UserRepository::update(const UserRecord& user, const QString& password, JournalWriter& journal) {
+  return journalled(m_db, journal, QStringLiteral("Редактирование пользователя ") + user.fullName, [&] {
     const bool newPassword = !password.isEmpty();
     Statement q(m_db,
                 QStringLiteral("UPDATE Пользователи SET ФИО=:ФИО, Status_ID=:Status_ID, Цвет=:Цвет%1 WHERE ID=:ID")
                     .arg(newPassword ? QStringLiteral(", Пароль=:Пароль") : QString()));
     q.bind(QStringLiteral("ФИО"), user.fullName)
-        .bind(QStringLiteral("Status_ID"), statusIdOf(m_db, user.status))
+        .bind(QStringLiteral("Status_ID"), statusIdOf(m_db, user))
         .bind(QStringLiteral("Цвет"), user.color)
         .bind(QStringLiteral("ID"), user.id);
     if (newPassword)
@@ -84,8 +83,8 @@ Result<void> UserRepository::update(const UserRecord& user, const QString& passw
   });
 }
 
-Result<void> UserRepository::remove(qint64 id, JournalWriter& journal, const QString& action) {
-  return removeRow(m_db, table().table, id, journal, action);
+Result<void> UserRepository::remove(const ListEntry& user, JournalWriter& journal) {
+  return removeRow(m_db, table().table, user.id, journal, QStringLiteral("Удаление пользователя ") + user.text);
 }
 
 } // namespace vh

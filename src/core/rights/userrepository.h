@@ -19,7 +19,8 @@ struct UserRecord final {
   qint64 id = 0;
   QString fullName;
   QString login;
-  QString status; // the status's name; empty when the status was deleted
+  qint64 statusId = 0;
+  QString status; // the status's name as shown; empty when the status was deleted
   QString color;  // colour text, empty for white
 };
 
@@ -41,11 +42,11 @@ public:
   // letter case ignored (logging in ignores it too).
   Result<bool> fullNameTaken(const QString& fullName, qint64 exceptId = 0);
   Result<bool> loginTaken(const QString& login, qint64 exceptId = 0);
-  // The status is given by its name.
-  Result<qint64> insert(const UserRecord& user, const QString& password, JournalWriter& journal, const QString& action);
+  // Each writes its journal entry with the change; a status deleted meanwhile refuses the save.
+  Result<qint64> insert(const UserRecord& user, const QString& password, JournalWriter& journal);
   // The login stays as it was; an empty password keeps the stored one.
-  Result<void> update(const UserRecord& user, const QString& password, JournalWriter& journal, const QString& action);
-  Result<void> remove(qint64 id, JournalWriter& journal, const QString& action);
+  Result<void> update(const UserRecord& user, const QString& password, JournalWriter& journal);
+  Result<void> remove(const ListEntry& user, JournalWriter& journal);
 
 private:
   Database& m_db;

@@ -32,4 +32,24 @@ QString selectedComboText(const QComboBox* combo) {
   return combo->currentIndex() < 0 ? QString() : combo->itemText(combo->currentIndex());
 }
 
+void setComboEntries(QComboBox* combo, QList<ListEntry> entries, bool sorted) {
+  if (sorted)
+    sortByName(entries, [](const ListEntry& entry) -> const QString& { return entry.text; });
+  const QSignalBlocker blocker(combo);
+  combo->clear();
+  for (const ListEntry& entry : entries)
+    combo->addItem(entry.text, entry.id);
+  combo->setCurrentIndex(-1);
+}
+
+bool selectComboId(QComboBox* combo, qint64 id) {
+  const int index = id == 0 ? -1 : combo->findData(id);
+  combo->setCurrentIndex(index);
+  return index >= 0;
+}
+
+qint64 selectedComboId(const QComboBox* combo) {
+  return combo->currentIndex() < 0 ? 0 : combo->currentData().toLongLong();
+}
+
 } // namespace vh

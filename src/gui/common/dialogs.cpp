@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 
 namespace vh {
 
@@ -11,12 +12,14 @@ namespace {
 
 class RealInputBox final : public InputBox {
 public:
-  std::optional<QString> getText(QWidget* parent, const QString& caption, const QString& prompt,
-                                 const QString& initial) override {
+  std::optional<QString> getText(QWidget* parent, const QString& caption, const QString& prompt, const QString& initial,
+                                 int maxLength) override {
     QInputDialog dialog(parent);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
     dialog.setTextValue(initial);
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+      edit->setMaxLength(maxLength);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Отмена"));
     dialog.resize(qMax(dialog.sizeHint().width(), 380), dialog.sizeHint().height());

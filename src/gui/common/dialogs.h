@@ -17,9 +17,9 @@ namespace vh {
 class InputBox {
 public:
   virtual ~InputBox() = default;
-  // The typed text, or nothing when cancelled.
+  // The typed text, or nothing when cancelled; the box takes at most maxLength characters.
   virtual std::optional<QString> getText(QWidget* parent, const QString& caption, const QString& prompt,
-                                         const QString& initial) = 0;
+                                         const QString& initial, int maxLength) = 0;
   static InputBox& instance();
   static void install(InputBox* box);
 };

@@ -33,6 +33,8 @@ public:
   QString carrierName() const;
   // The carrier's name as last stored; empty while nothing is stored.
   QString storedName() const { return m_storedName; }
+  // The carrier's row once stored or loaded; 0 before.
+  qint64 storedId() const { return m_id; }
   bool createdWhileAdding() const { return mode() == Mode::Create && m_id != 0; }
 
 protected:
@@ -40,16 +42,9 @@ protected:
 
 private:
   enum class Lower { Vehicle, Manager };
+  // Stores a new carrier before its first vehicle or manager; true when it is stored.
   bool storeBeforeAdding(Lower lower);
   CarrierRecord record() const;
-  void addVehicle();
-  void editVehicle(const ListEntry& vehicle);
-  void deleteVehicle(const ListEntry& vehicle);
-  void addManager();
-  void editManager(const ListEntry& manager);
-  void deleteManager(const ListEntry& manager);
-  void reloadVehicles(qint64 selectId);
-  void reloadManagers(qint64 selectId);
 
   std::unique_ptr<Ui::CarrierEditor> m_ui;
   DependentList* m_vehicles = nullptr;

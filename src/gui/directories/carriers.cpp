@@ -19,9 +19,8 @@ DirectoryDescription carriersDirectory() {
                                 {QStringLiteral("Создание транспортной компании"), QStringLiteral("Создать"),
                                  QStringLiteral("Редактирование транспортной компании"), QStringLiteral("Сохранить")});
   // Its vehicles, managers and orders keep the carrier's ID.
-  useConfirmedDelete(d, {QStringLiteral("Вы действительно хотите удалить Исполнителя?"),
-                         QStringLiteral("Подтверждение удаления"),
-                         [](const QString& name) { return QStringLiteral("Удаление Исполнителя ") + name; }});
+  useConfirmedDelete(
+      d, {QStringLiteral("Вы действительно хотите удалить Исполнителя?"), QStringLiteral("Подтверждение удаления")});
   return d;
 }
 

@@ -8,6 +8,7 @@
 #include "gui/directories/contactpersoneditor.h"
 #include "gui/directories/dependentlist.h"
 #include "gui/directories/directories.h"
+#include "gui/directories/editoropening.h"
 
 #include "ui_clienteditor.h"
 
@@ -21,10 +22,19 @@ ClientEditor::ClientEditor(AppContext& context, QWidget* parent) :
     EntryEditor(context, parent), m_ui(std::make_unique<Ui::ClientEditor>()) {
   m_ui->setupUi(this);
   setObjectName(QStringLiteral("TClientEditForm"));
+  const auto persons = [this] { return PersonRepository(m_context.db(), PersonTable::contactPersons()); };
   m_persons = new DependentList(m_ui->ClientNames, m_ui->AddBtn, m_ui->EditBtn, m_ui->DelBtn, false);
-  m_persons->onAdd = [this] { addPerson(); };
-  m_persons->onEdit = [this](const ListEntry& person) { editPerson(person); };
-  m_persons->onRemove = [this](const ListEntry& person) { deletePerson(person); };
+  m_persons->entries = [this, persons] { return persons().names(m_id); };
+  useDependentEditor(*m_persons,
+                     {{QStringLiteral("Новый заказчик"), QStringLiteral("Создать"),
+                       QStringLiteral("Редактирование заказчика"), QStringLiteral("Сохранить")},
+                      QStringLiteral("Внимание! Удаление заказчика отразится на существующих заказах от данного "
+                                     "клиента!\nВы действительно хотите удалить заказчика?"),
+                      [this] { return m_id != 0 || storeBeforeFirstPerson(); },
+                      [this, persons](const ListEntry& person) {
+                        return persons().remove({m_id, organization()}, person, m_context.journal());
+                      }},
+                     [this] { return std::make_unique<ContactPersonEditor>(m_context, m_id, organization(), this); });
   connect(m_ui->GroupManagerBtn, &QPushButton::clicked, this, &ClientEditor::groupManagerBtnClick);
   reloadGroups();
   finishSetup(m_ui->ClientOrganization);
@@ -43,22 +53,17 @@ bool ClientEditor::load(const QString& organization) {
   m_id = (*client)->id;
   m_storedName = (*client)->organization;
   m_ui->ClientOrganization->setText((*client)->organization);
-  selectComboText(m_ui->ClientGroup, (*client)->group);
+  // No group is chosen when the client's group was deleted.
+  selectComboId(m_ui->ClientGroup, (*client)->groupId);
   m_ui->ClientContacts->setPlainText((*client)->contacts);
-  reloadPersons(0);
+  m_persons->reload();
   return true;
 }
 
 void ClientEditor::reloadGroups() {
-  const auto groups = ClientRepository(m_context.db()).groupNames();
+  const auto groups = NamedListRepository(m_context.db(), clientGroupsTable()).entries();
   if (succeeded(groups))
-    setComboItems(m_ui->ClientGroup, *groups, true);
-}
-
-void ClientEditor::reloadPersons(qint64 selectId) {
-  const auto names = PersonRepository(m_context.db(), PersonTable::contactPersons()).names(m_id);
-  if (succeeded(names))
-    m_persons->setEntries(*names, selectId);
+    setComboEntries(m_ui->ClientGroup, *groups, true);
 }
 
 void ClientEditor::groupManagerBtnClick() {
@@ -81,7 +86,7 @@ bool ClientEditor::storeBeforeFirstPerson() {
     msg::information(this, kDuplicate);
     return false;
   }
-  const auto id = clients.insertName(name, m_context.journal(), QStringLiteral("Создание Клиента ") + name);
+  const auto id = clients.insertName(name, m_context.journal());
   if (!succeeded(id))
     return false;
   m_id = *id;
@@ -89,43 +94,13 @@ bool ClientEditor::storeBeforeFirstPerson() {
   return true;
 }
 
-void ClientEditor::addPerson() {
-  if (m_id == 0 && !storeBeforeFirstPerson())
-    return;
-  ContactPersonEditor editor(m_context, m_id, organization(), this);
-  editor.prepare(Mode::Create, QStringLiteral("Новый заказчик"), QStringLiteral("Создать"));
-  editor.exec();
-  reloadPersons(editor.storedId());
-}
-
-void ClientEditor::editPerson(const ListEntry& person) {
-  ContactPersonEditor editor(m_context, m_id, organization(), this);
-  editor.prepare(Mode::Edit, QStringLiteral("Редактирование заказчика"), QStringLiteral("Сохранить"));
-  if (editor.load(person.id))
-    editor.exec();
-  reloadPersons(person.id);
-}
-
-void ClientEditor::deletePerson(const ListEntry& person) {
-  if (!msg::confirm(this,
-                    QStringLiteral("Внимание! Удаление заказчика отразится на существующих заказах от данного "
-                                   "клиента!\nВы действительно хотите удалить заказчика?"),
-                    QStringLiteral("Подтверждение удаления")))
-    return;
-  const auto removed = PersonRepository(m_context.db(), PersonTable::contactPersons())
-                           .remove(person.id, m_context.journal(),
-                                   QStringLiteral("Удаление заказчика %1 (%2)").arg(person.text, organization()));
-  if (succeeded(removed))
-    reloadPersons(0);
-}
-
 bool ClientEditor::save() {
   if (!requireFilled({m_ui->ClientNames, m_ui->ClientOrganization, m_ui->ClientGroup, m_ui->ClientContacts},
                      QStringLiteral("Все поля должны быть заполнены.")))
     return false;
   // A client is stored before its first contact person, so it exists here.
-  const ClientRecord client{m_id, organization(), selectedComboText(m_ui->ClientGroup),
-                            m_ui->ClientContacts->toPlainText()};
+  const ClientRecord client{m_id, organization(), selectedComboId(m_ui->ClientGroup),
+                            selectedComboText(m_ui->ClientGroup), m_ui->ClientContacts->toPlainText()};
   ClientRepository clients(m_context.db());
   // Orders and look-ups find a client by its name: two clients must never share one.
   const auto taken = clients.nameTaken(client.organization, m_id);
@@ -135,8 +110,7 @@ bool ClientEditor::save() {
     msg::information(this, kDuplicate);
     return false;
   }
-  if (!succeeded(
-          clients.update(client, m_context.journal(), QStringLiteral("Редактирование Клиента ") + client.organization)))
+  if (!succeeded(clients.update(client, m_context.journal())))
     return false;
   m_storedName = client.organization;
   return true;

@@ -32,16 +32,14 @@ public:
   QString organization() const;
   // The client's name as last stored; empty while nothing is stored.
   QString storedName() const { return m_storedName; }
+  // The client's row once stored or loaded; 0 before.
+  qint64 storedId() const { return m_id; }
 
 protected:
   bool save() override;
 
 private:
   bool storeBeforeFirstPerson();
-  void addPerson();
-  void editPerson(const ListEntry& person);
-  void deletePerson(const ListEntry& person);
-  void reloadPersons(qint64 selectId);
   void reloadGroups();
   void groupManagerBtnClick();
 

@@ -19,9 +19,8 @@ DirectoryDescription clientsDirectory() {
   useEntryEditor<ClientEditor>(d, {QStringLiteral("Создание Клиента"), QStringLiteral("Создать"),
                                    QStringLiteral("Редактирование Клиента"), QStringLiteral("Сохранить")});
   // Its contact persons and orders keep the client's ID.
-  useConfirmedDelete(d, {QStringLiteral("Вы действительно хотите удалить Клиента?"),
-                         QStringLiteral("Подтверждение удаления"),
-                         [](const QString& name) { return QStringLiteral("Удаление Клиента ") + name; }});
+  useConfirmedDelete(
+      d, {QStringLiteral("Вы действительно хотите удалить Клиента?"), QStringLiteral("Подтверждение удаления")});
   d.extras.append({{QStringLiteral("ExportBtn"), QStringLiteral("Экспорт в Word")},
                    [](DirectoryWindow& window, const QString&) { exportClientList(window); },
                    false});

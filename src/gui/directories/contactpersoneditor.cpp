@@ -3,7 +3,7 @@
 namespace vh {
 
 namespace {
-PersonEditorTexts contactPersonTexts(const QString& organization) {
+PersonEditorTexts contactPersonTexts() {
   PersonEditorTexts t;
   t.windowClass = QStringLiteral("TCustomerEditForm");
   t.nameField = QStringLiteral("CustomerName");
@@ -14,18 +14,12 @@ PersonEditorTexts contactPersonTexts(const QString& organization) {
   t.duplicate = QStringLiteral("Заказчик с данным ФИО уже существует!");
   t.duplicateIcon = QMessageBox::Warning;
   t.table = PersonTable::contactPersons();
-  t.createJournal = [organization](const QString& name) {
-    return QStringLiteral("Добавление заказчика %1 (%2)").arg(name, organization);
-  };
-  t.editJournal = [organization](const QString& name) {
-    return QStringLiteral("Редактирование заказчика %1 (%2)").arg(name, organization);
-  };
   return t;
 }
 } // namespace
 
 ContactPersonEditor::ContactPersonEditor(AppContext& context, qint64 clientId, const QString& organization,
                                          QWidget* parent) :
-    PersonEditor(context, contactPersonTexts(organization), clientId, parent) {}
+    PersonEditor(context, contactPersonTexts(), {clientId, organization}, parent) {}
 
 } // namespace vh

@@ -86,11 +86,6 @@ DirectoryDescription currenciesDirectory() {
   InputBoxTexts texts;
   texts.createCaption = QStringLiteral("Новая валюта");
   texts.createDuplicate = texts.renameDuplicate = QStringLiteral("Валюта с данным наименованием уже существует!");
-  texts.createJournal = [](const QString& name) { return QStringLiteral("Добавление валюты ") + name; };
-  texts.renameJournal = [](const QString&, const QString& newName) {
-    return QStringLiteral("Переименование валюты ") + newName;
-  };
-  texts.maxLength = 255;
   useInputBox(d, texts);
   // A new currency needs its code and language file before it can get a rate or an invoice.
   d.onCreate = [texts](DirectoryWindow& window) {

@@ -1,6 +1,7 @@
 #include "gui/directories/dependentlist.h"
 
 #include "core/common/collation.h"
+#include "gui/common/messages.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -31,6 +32,19 @@ void DependentList::setEntries(QList<ListEntry> entries, qint64 selectId) {
     if (selectId != 0 && entry.id == selectId)
       m_list->setCurrentItem(item);
   }
+}
+
+void DependentList::reload(qint64 selectId) {
+  const Result<QList<ListEntry>> read = entries();
+  if (!read) {
+    msg::failure(window(), read.error());
+    return;
+  }
+  setEntries(*read, selectId);
+}
+
+QWidget* DependentList::window() const {
+  return m_list->window();
 }
 
 std::optional<ListEntry> DependentList::selected() const {

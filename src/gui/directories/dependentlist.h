@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/result.h"
 #include "core/directories/listentry.h"
 
 #include <QList>
@@ -10,6 +11,7 @@
 
 class QListWidget;
 class QPushButton;
+class QWidget;
 
 namespace vh {
 
@@ -17,6 +19,7 @@ namespace vh {
 // persons, a carrier's vehicles and managers, a vehicle's drivers) with its
 // add, edit and delete buttons. Items carry their rows' IDs. Edit and delete
 // act on the selected item and do nothing without one; a double click edits.
+// useDependentEditor() (editoropening.h) gives the buttons their work.
 class DependentList final : public QObject {
   Q_OBJECT
 
@@ -27,8 +30,13 @@ public:
 
   // Shows the entries (sorted, when the list is) and selects the one with selectId.
   void setEntries(QList<ListEntry> entries, qint64 selectId = 0);
+  // Reads the entries afresh through entries; a failure is shown.
+  void reload(qint64 selectId = 0);
   std::optional<ListEntry> selected() const;
+  // The editor window the list is in, for its messages.
+  QWidget* window() const;
 
+  std::function<Result<QList<ListEntry>>()> entries;
   std::function<void()> onAdd;
   EntryAction onEdit;
   EntryAction onRemove;

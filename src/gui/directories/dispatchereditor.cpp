@@ -62,7 +62,7 @@ DirectoryDescription dispatchersDirectory() {
   useEntryEditor<DispatcherEditor>(
       d, {QStringLiteral("Новый диспетчер"), QStringLiteral("Создать"), QStringLiteral("Редактирование диспетчера")});
   useConfirmedDelete(
-      d, {QStringLiteral("Вы действительно хотите удалить диспетчера?"), QStringLiteral("Удаление диспетчера"), {}});
+      d, {QStringLiteral("Вы действительно хотите удалить диспетчера?"), QStringLiteral("Удаление диспетчера")});
   return d;
 }
 

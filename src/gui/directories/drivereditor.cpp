@@ -14,13 +14,11 @@ PersonEditorTexts driverTexts() {
   t.duplicate = QStringLiteral("Водитель с данным ФИО уже существует!");
   t.duplicateIcon = QMessageBox::Warning;
   t.table = PersonTable::drivers();
-  t.createJournal = [](const QString& name) { return QStringLiteral("Добавление водителя ") + name; };
-  t.editJournal = [](const QString& name) { return QStringLiteral("Редактирование водителя ") + name; };
   return t;
 }
 } // namespace
 
 DriverEditor::DriverEditor(AppContext& context, qint64 vehicleId, QWidget* parent) :
-    PersonEditor(context, driverTexts(), vehicleId, parent) {}
+    PersonEditor(context, driverTexts(), {vehicleId, {}}, parent) {}
 
 } // namespace vh

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "gui/common/messages.h"
+#include "gui/directories/dependentlist.h"
 #include "gui/directories/directorydescription.h"
 #include "gui/directories/directorywindow.h"
 #include "gui/directories/entryeditor.h"
 
+#include <functional>
 #include <memory>
 
 namespace vh {
@@ -49,6 +52,53 @@ void useEntryEditor(DirectoryDescription& description, const EditorCaptions& cap
 template <typename Editor> void useEntryEditor(DirectoryDescription& description, const EditorCaptions& captions) {
   useEntryEditor(description, captions,
                  [](DirectoryWindow& window) { return std::make_unique<Editor>(window.context(), &window); });
+}
+
+// What the buttons of one dependent list do: a client's contact persons, a
+// carrier's vehicles and managers, a vehicle's drivers.
+struct DependentFlow final {
+  EditorCaptions captions;
+  QString deleteQuestion; // asked with the caption "Подтверждение удаления"
+  // Stores the owner if it is not stored yet (its first entry needs an owner);
+  // false, with the message shown, when it could not be.
+  std::function<bool()> storeOwner;
+  // Deletes the entry with its journal entry.
+  std::function<Result<void>(const ListEntry& entry)> remove;
+};
+
+// Wires a dependent list's add, edit and delete buttons. make() returns a
+// fresh editor (a std::unique_ptr) that derives from EntryEditor and has
+//   bool load(qint64 id);      the stored entry's fields; false when there is none
+//   qint64 storedId() const;   the entry's row once stored; 0 before
+// The list is read again after each action, with the entry stored or edited
+// selected (an editor may store even when it is cancelled).
+template <typename MakeEditor> void useDependentEditor(DependentList& list, DependentFlow flow, MakeEditor make) {
+  DependentList* const self = &list;
+  list.onAdd = [self, flow, make] {
+    if (flow.storeOwner && !flow.storeOwner())
+      return;
+    auto editor = make();
+    editor->prepare(EntryEditor::Mode::Create, flow.captions.create, flow.captions.createOk);
+    editor->exec();
+    self->reload(editor->storedId());
+  };
+  list.onEdit = [self, flow, make](const ListEntry& entry) {
+    auto editor = make();
+    editor->prepare(EntryEditor::Mode::Edit, flow.captions.edit, flow.captions.editOk);
+    if (editor->load(entry.id))
+      editor->exec();
+    self->reload(entry.id);
+  };
+  list.onRemove = [self, flow](const ListEntry& entry) {
+    if (!msg::confirm(self->window(), flow.deleteQuestion, QStringLiteral("Подтверждение удаления")))
+      return;
+    const Result<void> removed = flow.remove(entry);
+    if (!removed) {
+      msg::failure(self->window(), removed.error());
+      return;
+    }
+    self->reload();
+  };
 }
 
 } // namespace vh

@@ -76,7 +76,7 @@ DirectoryDescription firmsDirectory() {
   d.closeButton.name = QStringLiteral("CancelBtn");
   useEntryEditor<FirmEditor>(
       d, {QStringLiteral("Добавление фирмы"), QStringLiteral("Добавить"), QStringLiteral("Редактирование фирмы")});
-  useConfirmedDelete(d, {QStringLiteral("Вы действительно хотите удалить фирму?"), QStringLiteral("Удаление"), {}});
+  useConfirmedDelete(d, {QStringLiteral("Вы действительно хотите удалить фирму?"), QStringLiteral("Удаление")});
   d.extras.append({{QStringLiteral("ToDefaultBtn"), QStringLiteral("По умолчанию")}, &makeDefault});
   return d;
 }

@@ -3,7 +3,7 @@
 namespace vh {
 
 namespace {
-PersonEditorTexts managerTexts(const QString& carrierName) {
+PersonEditorTexts managerTexts() {
   PersonEditorTexts t;
   t.windowClass = QStringLiteral("TManagerEditForm");
   t.nameField = QStringLiteral("ManagerName");
@@ -14,17 +14,11 @@ PersonEditorTexts managerTexts(const QString& carrierName) {
   t.duplicate = QStringLiteral("Менеджер с данным именем уже существует.");
   t.duplicateIcon = QMessageBox::Information;
   t.table = PersonTable::managers();
-  t.createJournal = [carrierName](const QString& name) {
-    return QStringLiteral("Создание менеджера %1 исполнителю %2").arg(name, carrierName);
-  };
-  t.editJournal = [carrierName](const QString& name) {
-    return QStringLiteral("Редактирование менеджера %1 исполнителя %2").arg(name, carrierName);
-  };
   return t;
 }
 } // namespace
 
 ManagerEditor::ManagerEditor(AppContext& context, qint64 carrierId, const QString& carrierName, QWidget* parent) :
-    PersonEditor(context, managerTexts(carrierName), carrierId, parent) {}
+    PersonEditor(context, managerTexts(), {carrierId, carrierName}, parent) {}
 
 } // namespace vh

@@ -10,7 +10,7 @@ namespace vh {
 namespace {
 
 QString cut(const QString& name, int maxLength) {
-  return maxLength > 0 ? name.left(maxLength) : name;
+  return name.left(maxLength);
 }
 
 // True when the name is free; shows the duplicate message otherwise.
@@ -30,7 +30,8 @@ bool nameIsFree(DirectoryWindow& window, const QString& name, const QString& dup
 } // namespace
 
 QString createByInputBox(DirectoryWindow& window, const InputBoxTexts& texts) {
-  const auto typed = InputBox::instance().getText(&window, texts.createCaption, texts.createPrompt, QString());
+  const auto typed =
+      InputBox::instance().getText(&window, texts.createCaption, texts.createPrompt, QString(), texts.maxLength);
   // Used exactly as typed: a name of blanks is a name.
   if (!typed || typed->isEmpty())
     return {};
@@ -38,9 +39,7 @@ QString createByInputBox(DirectoryWindow& window, const InputBoxTexts& texts) {
   if (!nameIsFree(window, name, texts.createDuplicate))
     return {};
   AppContext& context = window.context();
-  const auto inserted =
-      NamedListRepository(context.db(), window.description().table)
-          .insert(name, context.journal(), texts.createJournal ? texts.createJournal(name) : QString());
+  const auto inserted = NamedListRepository(context.db(), window.description().table).insert(name, context.journal());
   if (!inserted) {
     msg::failure(&window, inserted.error());
     return {};
@@ -50,16 +49,16 @@ QString createByInputBox(DirectoryWindow& window, const InputBoxTexts& texts) {
 }
 
 void renameByInputBox(DirectoryWindow& window, const QString& name, const InputBoxTexts& texts) {
-  const auto typed = InputBox::instance().getText(&window, texts.renameCaption, texts.renamePrompt, name);
+  const auto typed =
+      InputBox::instance().getText(&window, texts.renameCaption, texts.renamePrompt, name, texts.maxLength);
   if (!typed || typed->isEmpty() || *typed == name)
     return;
   const QString newName = cut(*typed, texts.maxLength);
   if (!nameIsFree(window, newName, texts.renameDuplicate))
     return;
   AppContext& context = window.context();
-  const QString action = texts.renameJournal ? texts.renameJournal(name, newName) : QString();
   const auto renamed =
-      NamedListRepository(context.db(), window.description().table).rename(name, newName, context.journal(), action);
+      NamedListRepository(context.db(), window.description().table).rename(name, newName, context.journal());
   if (!renamed) {
     msg::failure(&window, renamed.error());
     return;
@@ -71,8 +70,7 @@ void deleteConfirmed(DirectoryWindow& window, const QString& name, const DeleteT
   if (!msg::confirm(&window, texts.question, texts.caption))
     return;
   AppContext& context = window.context();
-  const auto removed = NamedListRepository(context.db(), window.description().table)
-                           .remove(name, context.journal(), texts.journal ? texts.journal(name) : QString());
+  const auto removed = NamedListRepository(context.db(), window.description().table).remove(name, context.journal());
   if (!removed) {
     msg::failure(&window, removed.error());
     return;

@@ -1,14 +1,9 @@
 // The directories whose entries are only a name, kept through the input box.
+#include "core/directories/namedlistrepository.h"
 #include "gui/directories/directories.h"
 #include "gui/directories/namedlistactions.h"
 
 namespace vh {
-
-namespace {
-QString with(const char* text, const QString& name) {
-  return QString::fromUtf8(text) + name;
-}
-} // namespace
 
 DirectoryDescription clientGroupsDirectory() {
   DirectoryDescription d;
@@ -17,14 +12,13 @@ DirectoryDescription clientGroupsDirectory() {
   d.listName = QStringLiteral("GroupList");
   d.listLabel = QStringLiteral("Список групп Клиентов:");
   d.countLabel = QStringLiteral("Всего групп: ");
-  d.table = {QStringLiteral("Группы"), QStringLiteral("Наименование"), {}, {}};
+  d.table = clientGroupsTable();
   d.editButton.caption = QStringLiteral("Переименовать");
   InputBoxTexts texts;
   texts.createCaption = QStringLiteral("Новая группа");
   texts.createDuplicate = texts.renameDuplicate = QStringLiteral("Группа с данным наименованием уже существует!");
   useInputBox(d, texts);
-  useConfirmedDelete(
-      d, {QStringLiteral("Вы действительно хотите удалить группу?"), QStringLiteral("Удаление группы"), {}});
+  useConfirmedDelete(d, {QStringLiteral("Вы действительно хотите удалить группу?"), QStringLiteral("Удаление группы")});
   return d;
 }
 
@@ -35,20 +29,14 @@ DirectoryDescription orderSourcesDirectory() {
   d.listName = QStringLiteral("SourceList");
   d.listLabel = QStringLiteral("Список источников заказов:");
   d.countLabel = QStringLiteral("Всего источников: ");
-  d.table = {QStringLiteral("Источники"), QStringLiteral("Наименование"), {}, {}};
+  d.table = orderSourcesTable();
   d.editButton.caption = QStringLiteral("Переименовать");
   InputBoxTexts texts;
   texts.createCaption = QStringLiteral("Новый источник");
-  texts.maxLength = 255;
   texts.createDuplicate = texts.renameDuplicate = QStringLiteral("Источник с данным наименованием уже существует!");
-  texts.createJournal = [](const QString& name) { return with("Создание Источника Заказов ", name); };
-  texts.renameJournal = [](const QString& oldName, const QString& newName) {
-    return with("Переименование Источника Заказов ", oldName) + with(" на ", newName);
-  };
   useInputBox(d, texts);
-  useConfirmedDelete(d,
-                     {QStringLiteral("Вы действительно хотите удалить источник?"), QStringLiteral("Удаление источника"),
-                      [](const QString& name) { return with("Удаление Источника Заказов ", name); }});
+  useConfirmedDelete(
+      d, {QStringLiteral("Вы действительно хотите удалить источник?"), QStringLiteral("Удаление источника")});
   return d;
 }
 
@@ -59,18 +47,14 @@ DirectoryDescription advertsDirectory() {
   d.listName = QStringLiteral("AdvList");
   d.listLabel = QStringLiteral("Виды рекламы:");
   d.countLabel = QStringLiteral("Всего видов рекламы: ");
-  d.table = {QStringLiteral("Реклама"), QStringLiteral("Наименование"), {}, {}};
+  d.table = advertsTable();
   d.editButton.caption = QStringLiteral("Переименовать");
   InputBoxTexts texts;
   texts.createCaption = QStringLiteral("Новая реклама");
-  texts.maxLength = 255;
   texts.createDuplicate = QStringLiteral("Вид рекламы с данным наименованием уже существует!");
   texts.renameDuplicate = QStringLiteral("Вариант рекламы с данным наименованием уже существует!");
-  texts.createJournal = [](const QString& name) { return with("Добавление новой рекламы ", name); };
-  texts.renameJournal = [](const QString&, const QString& newName) { return with("Переименование рекламы ", newName); };
   useInputBox(d, texts);
-  useConfirmedDelete(d, {QStringLiteral("Вы действительно хотите удалить вид рекламы?"), QStringLiteral("Удаление"),
-                         [](const QString& name) { return with("Удаление рекламы ", name); }});
+  useConfirmedDelete(d, {QStringLiteral("Вы действительно хотите удалить вид рекламы?"), QStringLiteral("Удаление")});
   return d;
 }
 

@@ -12,8 +12,8 @@
 
 namespace vh {
 
-PersonEditor::PersonEditor(AppContext& context, PersonEditorTexts texts, qint64 ownerId, QWidget* parent) :
-    EntryEditor(context, parent), m_texts(std::move(texts)), m_ownerId(ownerId) {
+PersonEditor::PersonEditor(AppContext& context, PersonEditorTexts texts, ListEntry owner, QWidget* parent) :
+    EntryEditor(context, parent), m_texts(std::move(texts)), m_owner(std::move(owner)) {
   setObjectName(m_texts.windowClass);
 
   m_name = new QLineEdit(this);
@@ -78,7 +78,7 @@ bool PersonEditor::save() {
     return false;
   const PersonEntry person{m_id, m_name->text(), m_phone->text()};
   PersonRepository persons(m_context.db(), m_texts.table);
-  const auto taken = persons.nameTaken(m_ownerId, person.name, m_id);
+  const auto taken = persons.nameTaken(m_owner.id, person.name, m_id);
   if (!succeeded(taken))
     return false;
   if (*taken) {
@@ -86,13 +86,13 @@ bool PersonEditor::save() {
     return false;
   }
   if (mode() == Mode::Create) {
-    const auto id = persons.insert(m_ownerId, person, m_context.journal(), m_texts.createJournal(person.name));
+    const auto id = persons.insert(m_owner, person, m_context.journal());
     if (!succeeded(id))
       return false;
     m_id = *id;
     return true;
   }
-  return succeeded(persons.update(person, m_context.journal(), m_texts.editJournal(person.name)));
+  return succeeded(persons.update(m_owner, person, m_context.journal()));
 }
 
 } // namespace vh

@@ -5,14 +5,12 @@
 
 #include <QMessageBox>
 
-#include <functional>
-
 class QLineEdit;
 
 namespace vh {
 
 // What makes one person editor differ from another: its names, limits,
-// messages, table and journal texts.
+// messages and table (which holds the journal texts).
 struct PersonEditorTexts final {
   QString windowClass; // "TCustomerEditForm"; the rights find the window by it
   QString nameField;   // objectName of the name box, "CustomerName"
@@ -23,8 +21,6 @@ struct PersonEditorTexts final {
   QString duplicate;    // the message for a name taken
   QMessageBox::Icon duplicateIcon = QMessageBox::Warning;
   PersonTable table;
-  std::function<QString(const QString& name)> createJournal;
-  std::function<QString(const QString& name)> editJournal;
 };
 
 // The one editor of a person kept under an owner (a client's contact person,
@@ -43,12 +39,13 @@ public:
   qint64 storedId() const { return m_id; }
 
 protected:
-  PersonEditor(AppContext& context, PersonEditorTexts texts, qint64 ownerId, QWidget* parent);
+  // owner: the owning entry's row and its name as the journal names it.
+  PersonEditor(AppContext& context, PersonEditorTexts texts, ListEntry owner, QWidget* parent);
   bool save() override;
 
 private:
   PersonEditorTexts m_texts;
-  qint64 m_ownerId;
+  ListEntry m_owner;
   qint64 m_id = 0;
   QLineEdit* m_name = nullptr;
   QLineEdit* m_phone = nullptr;

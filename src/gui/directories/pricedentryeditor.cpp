@@ -182,7 +182,7 @@ DirectoryDescription tariffsDirectory() {
   d.countLabel = QStringLiteral("Всего тарифов: ");
   d.table = tariffsTable().named;
   usePricedEditor(d, &tariffEditorTexts);
-  useConfirmedDelete(d, {QStringLiteral("Вы действительно хотите удалить тариф?"), QStringLiteral("Удаление"), {}});
+  useConfirmedDelete(d, {QStringLiteral("Вы действительно хотите удалить тариф?"), QStringLiteral("Удаление")});
   return d;
 }
 
@@ -196,7 +196,7 @@ DirectoryDescription expenseKindsDirectory() {
   d.table = expenseKindsTable().named;
   usePricedEditor(d, &expenseEditorTexts);
   useConfirmedDelete(
-      d, {QStringLiteral("Вы действительно хотите удалить дополнительный расход?"), QStringLiteral("Удаление"), {}});
+      d, {QStringLiteral("Вы действительно хотите удалить дополнительный расход?"), QStringLiteral("Удаление")});
   return d;
 }
 

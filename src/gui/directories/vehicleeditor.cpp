@@ -1,11 +1,13 @@
 #include "gui/directories/vehicleeditor.h"
 
 #include "core/directories/personrepository.h"
+#include "core/directories/vehicletyperepository.h"
 #include "gui/app/appcontext.h"
 #include "gui/common/comboutil.h"
 #include "gui/common/messages.h"
 #include "gui/directories/dependentlist.h"
 #include "gui/directories/drivereditor.h"
+#include "gui/directories/editoropening.h"
 
 #include "ui_vehicleeditor.h"
 
@@ -16,13 +18,22 @@ VehicleEditor::VehicleEditor(AppContext& context, qint64 carrierId, const QStrin
     m_carrierName(carrierName) {
   m_ui->setupUi(this);
   setObjectName(QStringLiteral("TAutoEditForm"));
+  const auto drivers = [this] { return PersonRepository(m_context.db(), PersonTable::drivers()); };
   m_drivers = new DependentList(m_ui->AutoDrivers, m_ui->AddBtn, m_ui->EditBtn, m_ui->DelBtn, true);
-  m_drivers->onAdd = [this] { addDriver(); };
-  m_drivers->onEdit = [this](const ListEntry& driver) { editDriver(driver); };
-  m_drivers->onRemove = [this](const ListEntry& driver) { deleteDriver(driver); };
-  const auto types = VehicleRepository(m_context.db()).typeNames();
+  m_drivers->entries = [this, drivers] { return drivers().names(m_id); };
+  useDependentEditor(*m_drivers,
+                     {{QStringLiteral("Добавление водителя"), QStringLiteral("Добавить"),
+                       QStringLiteral("Редактирование водителя"), QStringLiteral("Сохранить")},
+                      QStringLiteral("Внимание! Удаление водителя отразится на существующих заказах с его "
+                                     "участием!\nВы действительно хотите удалить водителя?"),
+                      [this] { return m_id != 0 || storeBeforeFirstDriver(); },
+                      [this, drivers](const ListEntry& driver) {
+                        return drivers().remove({m_id, m_ui->AutoName->text()}, driver, m_context.journal());
+                      }},
+                     [this] { return std::make_unique<DriverEditor>(m_context, m_id, this); });
+  const auto types = NamedListRepository(m_context.db(), vehicleTypesTable()).entries();
   if (succeeded(types))
-    setComboItems(m_ui->AutoType, *types, true);
+    setComboEntries(m_ui->AutoType, *types, true);
   finishSetup(m_ui->AutoName);
 }
 
@@ -37,6 +48,7 @@ VehicleRecord VehicleEditor::record() const {
           m_carrierId,
           m_ui->AutoName->text(),
           m_ui->AutoNumber->text(),
+          selectedComboId(m_ui->AutoType),
           selectedComboText(m_ui->AutoType),
           m_ui->AutoMemo->toPlainText()};
 }
@@ -49,16 +61,10 @@ bool VehicleEditor::load(qint64 vehicleId) {
   m_ui->AutoName->setText((*vehicle)->make);
   m_ui->AutoNumber->setText((*vehicle)->number);
   // No type is chosen when the vehicle's type was deleted.
-  selectComboText(m_ui->AutoType, (*vehicle)->type);
+  selectComboId(m_ui->AutoType, (*vehicle)->typeId);
   m_ui->AutoMemo->setPlainText((*vehicle)->description);
-  reloadDrivers(0);
+  m_drivers->reload();
   return true;
-}
-
-void VehicleEditor::reloadDrivers(qint64 selectId) {
-  const auto names = PersonRepository(m_context.db(), PersonTable::drivers()).names(m_id);
-  if (succeeded(names))
-    m_drivers->setEntries(*names, selectId);
 }
 
 bool VehicleEditor::checkFields(const VehicleRecord& vehicle) {
@@ -75,46 +81,15 @@ bool VehicleEditor::checkFields(const VehicleRecord& vehicle) {
   return true;
 }
 
-QString VehicleEditor::createAction(const VehicleRecord& vehicle) const {
-  return QStringLiteral("Создание транспорта %1 исполнителю %2").arg(vehicle.make, m_carrierName);
-}
-
-void VehicleEditor::addDriver() {
-  if (m_id == 0) {
-    const VehicleRecord vehicle = record();
-    if (!checkFields(vehicle))
-      return;
-    const auto id = VehicleRepository(m_context.db()).insert(vehicle, m_context.journal(), createAction(vehicle));
-    if (!succeeded(id))
-      return;
-    m_id = *id;
-  }
-  DriverEditor editor(m_context, m_id, this);
-  editor.prepare(Mode::Create, QStringLiteral("Добавление водителя"), QStringLiteral("Добавить"));
-  editor.exec();
-  reloadDrivers(editor.storedId());
-}
-
-void VehicleEditor::editDriver(const ListEntry& driver) {
-  DriverEditor editor(m_context, m_id, this);
-  editor.prepare(Mode::Edit, QStringLiteral("Редактирование водителя"), QStringLiteral("Сохранить"));
-  if (editor.load(driver.id))
-    editor.exec();
-  reloadDrivers(driver.id);
-}
-
-void VehicleEditor::deleteDriver(const ListEntry& driver) {
-  if (!msg::confirm(this,
-                    QStringLiteral("Внимание! Удаление водителя отразится на существующих заказах с его "
-                                   "участием!\nВы действительно хотите удалить водителя?"),
-                    QStringLiteral("Подтверждение удаления")))
-    return;
-  const auto removed =
-      PersonRepository(m_context.db(), PersonTable::drivers())
-          .remove(driver.id, m_context.journal(),
-                  QStringLiteral("Удаление водителя %1 (%2)").arg(driver.text, m_ui->AutoName->text()));
-  if (succeeded(removed))
-    reloadDrivers(0);
+bool VehicleEditor::storeBeforeFirstDriver() {
+  const VehicleRecord vehicle = record();
+  if (!checkFields(vehicle))
+    return false;
+  const auto id = VehicleRepository(m_context.db()).insert(vehicle, m_carrierName, m_context.journal());
+  if (!succeeded(id))
+    return false;
+  m_id = *id;
+  return true;
 }
 
 bool VehicleEditor::save() {
@@ -123,18 +98,13 @@ bool VehicleEditor::save() {
     return false;
   VehicleRepository vehicles(m_context.db());
   if (m_id == 0) {
-    const auto id = vehicles.insert(vehicle, m_context.journal(), createAction(vehicle));
+    const auto id = vehicles.insert(vehicle, m_carrierName, m_context.journal());
     if (!succeeded(id))
       return false;
     m_id = *id;
     return true;
   }
-  // A vehicle created while adding has its creation entry already.
-  const QString action =
-      mode() == Mode::Edit
-          ? QStringLiteral("Редактирование транспорта %1 исполнителя %2").arg(vehicle.make, m_carrierName)
-          : QString();
-  return succeeded(vehicles.update(vehicle, m_context.journal(), action));
+  return succeeded(vehicles.update(vehicle, m_carrierName, m_context.journal(), createdWhileAdding()));
 }
 
 } // namespace vh

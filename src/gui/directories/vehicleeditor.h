@@ -44,11 +44,8 @@ private:
   VehicleRecord record() const;
   // Required fields and a registration free for this vehicle; false after the message.
   bool checkFields(const VehicleRecord& vehicle);
-  QString createAction(const VehicleRecord& vehicle) const;
-  void addDriver();
-  void editDriver(const ListEntry& driver);
-  void deleteDriver(const ListEntry& driver);
-  void reloadDrivers(qint64 selectId);
+  // Stores a new vehicle before its first driver; true when it is stored.
+  bool storeBeforeFirstDriver();
 
   std::unique_ptr<Ui::VehicleEditor> m_ui;
   DependentList* m_drivers = nullptr;

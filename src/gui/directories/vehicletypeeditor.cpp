@@ -77,8 +77,7 @@ DirectoryDescription vehicleTypesDirectory() {
   d.table = vehicleTypesTable();
   useEntryEditor<VehicleTypeEditor>(
       d, {QStringLiteral("Новый тип ТС"), QStringLiteral("Создать"), QStringLiteral("Редактирование типа ТС")});
-  useConfirmedDelete(d, {QStringLiteral("Вы действительно хотите удалить тип ТС?"), QStringLiteral("Удаление"),
-                         [](const QString& name) { return QStringLiteral("Удаление типа ТС ") + name; }});
+  useConfirmedDelete(d, {QStringLiteral("Вы действительно хотите удалить тип ТС?"), QStringLiteral("Удаление")});
   return d;
 }
 

@@ -89,13 +89,13 @@ EarlierValuePicker::EarlierValuePicker(AppContext& context, EarlierField field, 
   setTabOrder(choose, close);
 }
 
-bool EarlierValuePicker::prepare(const QString& client) {
+bool EarlierValuePicker::prepare(qint64 clientId) {
   m_chosen.clear();
   if (m_field == EarlierField::Remark)
     return true;
-  if (client.isEmpty())
+  if (clientId == 0)
     return false;
-  m_client = client;
+  m_clientId = clientId;
   m_search->clear();
   m_text->clear();
   fillDates(QString());
@@ -110,7 +110,7 @@ void EarlierValuePicker::showEvent(QShowEvent* event) {
 void EarlierValuePicker::fillDates(const QString& word) {
   const QSignalBlocker blocker(m_dates);
   m_dates->clear();
-  const auto orders = PickerRepository(m_context.db()).earlierOrders(m_field, m_client, word);
+  const auto orders = PickerRepository(m_context.db()).earlierOrders(m_field, m_clientId, word);
   if (!orders) {
     msg::failure(this, orders.error());
     return;

@@ -21,10 +21,10 @@ class EarlierValuePicker final : public QDialog {
 public:
   EarlierValuePicker(AppContext& context, EarlierField field, QWidget* parent = nullptr);
 
-  // Prepares one opening for the client chosen in the editor. Route and
-  // expedition need a client and start afresh with its orders (false: do not
-  // open); the remark picker keeps what it showed last.
-  bool prepare(const QString& client);
+  // Prepares one opening for the client (its row) chosen in the editor.
+  // Route and expedition need a client and start afresh with its orders
+  // (false: do not open); the remark picker keeps what it showed last.
+  bool prepare(qint64 clientId);
   // The text copied with "Выбрать"; empty when the picker was closed.
   QString chosenText() const { return m_chosen; }
 
@@ -40,7 +40,7 @@ private:
 
   AppContext& m_context;
   EarlierField m_field;
-  QString m_client;
+  qint64 m_clientId = 0;
   QListWidget* m_dates = nullptr;
   QPlainTextEdit* m_text = nullptr;
   QLineEdit* m_search = nullptr;

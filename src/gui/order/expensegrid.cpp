@@ -65,7 +65,7 @@ ExpenseGrid::ExpenseGrid(QTableWidget* table) : QObject(table), m_table(table) {
   connect(m_table, &QTableWidget::itemChanged, this, &ExpenseGrid::itemChanged);
 }
 
-void ExpenseGrid::setKinds(const QList<NamedId>& kinds) {
+void ExpenseGrid::setKinds(const QList<ListEntry>& kinds) {
   m_updating = true;
   m_table->clearContents();
   m_table->setRowCount(int(kinds.size()));
@@ -75,7 +75,7 @@ void ExpenseGrid::setKinds(const QList<NamedId>& kinds) {
     tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     tick->setCheckState(Qt::Unchecked);
     m_table->setItem(row, ColTicked, tick);
-    m_table->setItem(row, ColName, fixedItem(kinds[row].name));
+    m_table->setItem(row, ColName, fixedItem(kinds[row].text));
     auto* amount = fixedItem();
     amount->setTextAlignment(Qt::AlignCenter);
     amount->setBackground(Qt::white);

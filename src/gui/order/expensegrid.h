@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/directories/listentry.h"
 #include "core/order/orderdata.h"
 
 #include <QHash>
@@ -25,7 +26,7 @@ public:
   explicit ExpenseGrid(QTableWidget* table);
 
   // One unticked row per kind, defaults 0.
-  void setKinds(const QList<NamedId>& kinds);
+  void setKinds(const QList<ListEntry>& kinds);
   // The amount column's header names the order currency.
   void setCurrency(const QString& currency);
   // Defaults of the kinds listed; the others keep theirs.

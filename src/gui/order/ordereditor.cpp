@@ -1,7 +1,6 @@
 #include "gui/order/ordereditor.h"
 
 #include "core/common/clock.h"
-#include "core/common/collation.h"
 #include "core/common/numbers.h"
 #include "core/order/attachmentcopies.h"
 #include "core/order/ordercalc.h"
@@ -58,24 +57,10 @@ void unwrap(const Result<void>& result) {
     throw Failure{result.error()};
 }
 
-// Fills a list whose entries are told apart by their rows, not their names
-// (vehicles, drivers, channels and dispatchers may share a name).
-void setNamedItems(QComboBox* combo, QList<NamedId> items) {
-  sortByName(items, [](const NamedId& item) -> const QString& { return item.name; });
+// Chooses an entry without running the list's change handler.
+void selectQuietly(QComboBox* combo, qint64 id) {
   const QSignalBlocker blocker(combo);
-  combo->clear();
-  for (const NamedId& item : items)
-    combo->addItem(item.name, item.id);
-  combo->setCurrentIndex(-1);
-}
-
-void selectComboId(QComboBox* combo, qint64 id) {
-  const QSignalBlocker blocker(combo);
-  combo->setCurrentIndex(combo->findData(id));
-}
-
-qint64 selectedComboId(const QComboBox* combo) {
-  return combo->currentIndex() < 0 ? 0 : combo->currentData().toLongLong();
+  selectComboId(combo, id);
 }
 
 AttachmentEntry entryOf(const QListWidgetItem* item) {
@@ -325,10 +310,19 @@ bool OrderEditor::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn && edit && m_staleCompletions.remove(edit)) {
     const auto field = CompletedField(m_completed.indexOf(edit));
     guarded([&] {
-      static_cast<QStringListModel*>(edit->completer()->model())->setStringList(m_lookups.earlierValues(field));
+      static_cast<QStringListModel*>(edit->completer()->model())->setStringList(unwrap(m_lookups.earlierValues(field)));
     });
   }
   return QDialog::eventFilter(watched, event);
+}
+
+bool OrderEditor::pageShown(const QWidget* page) const {
+  return m_ui->PageControl->isTabVisible(m_ui->PageControl->indexOf(page));
+}
+
+bool OrderEditor::userCanFill(const QWidget* control) const {
+  const QWidget* page = m_ui->PaymentSheet->isAncestorOf(control) ? m_ui->PaymentSheet : m_ui->OrderSheet;
+  return pageShown(page) && !control->isHidden() && control->isEnabled();
 }
 
 void OrderEditor::setOpening(const QString& caption, const QString& okCaption, bool insert, QWidget* page) {
@@ -336,7 +330,8 @@ void OrderEditor::setOpening(const QString& caption, const QString& okCaption, b
   m_ui->OKBtn->setText(okCaption);
   m_ui->OKBtn->setEnabled(true);
   m_insert = insert;
-  m_ui->PageControl->setCurrentWidget(page);
+  // A page the user's rights hide is never shown to him.
+  m_ui->PageControl->setCurrentWidget(pageShown(page) ? page : m_ui->OrderSheet);
 }
 
 bool OrderEditor::prepareNewOrder() {
@@ -345,11 +340,11 @@ bool OrderEditor::prepareNewOrder() {
   setOpening(QStringLiteral("Создание заказа"), QStringLiteral("Создать"), true, ui.OrderSheet);
   const QScopedValueRollback filling(m_filling, true);
   const bool filled = guarded([&] {
-    setComboItems(ui.ClientName, m_lookups.clients(), true);
+    setComboEntries(ui.ClientName, unwrap(m_lookups.clients()), true);
     ui.ClientFaceCombo->clear();
-    setComboItems(ui.OrderSourceCombo, m_lookups.sources(), false);
+    setComboEntries(ui.OrderSourceCombo, unwrap(m_lookups.sources()), false);
     setSpecBlocked(true);
-    setComboItems(ui.AutoType, m_lookups.vehicleTypes(), true);
+    setComboEntries(ui.AutoType, unwrap(m_lookups.vehicleTypes()), true);
 
     // Earlier values are read afresh when a field is entered, not all at
     // once here: the window opens at once however large the register.
@@ -373,13 +368,21 @@ bool OrderEditor::prepareNewOrder() {
     ui.Attachments->clear();
     ui.GoToDone->setChecked(false);
     ui.GoToDone->hide();
-    setComboItems(ui.WorkerName, m_lookups.carriers(), true);
+    setComboEntries(ui.WorkerName, unwrap(m_lookups.carriers()), true);
     for (QWidget* hinted : std::initializer_list<QWidget*>{ui.ClientName, ui.ClientFaceCombo, ui.WorkerName,
                                                            ui.DriverCombo, ui.WorkerManagerCombo})
       hinted->setToolTip(QString());
 
     fillPaymentLists();
     resetPaymentPage();
+    // What the user may not fill is not asked of him: a new order gets the
+    // defaults instead (the rouble, cashless, no tariff, no amounts or marks).
+    if (!userCanFill(ui.CurrencyType)) {
+      selectComboId(ui.CurrencyType, unwrap(m_lookups.roubleId()));
+      applyCurrency();
+    }
+    if (!userCanFill(ui.CashType))
+      ui.CashType->setCurrentIndex(kCashless);
   });
   if (!filled)
     return false;
@@ -411,11 +414,11 @@ bool OrderEditor::loadOrder(qint64 orderId, Opening opening) {
     found = true;
     const StoredOrder& o = *stored;
 
-    setComboItems(ui.ClientName, m_lookups.clients(), true);
-    setComboItems(ui.AutoType, m_lookups.vehicleTypes(), true);
-    setComboItems(ui.OrderSourceCombo, m_lookups.sources(), false);
+    setComboEntries(ui.ClientName, unwrap(m_lookups.clients()), true);
+    setComboEntries(ui.AutoType, unwrap(m_lookups.vehicleTypes()), true);
+    setComboEntries(ui.OrderSourceCombo, unwrap(m_lookups.sources()), false);
     setSpecBlocked(true);
-    setComboItems(ui.WorkerName, m_lookups.carriers(), true);
+    setComboEntries(ui.WorkerName, unwrap(m_lookups.carriers()), true);
     ui.Attachments->clear();
     ui.GoToDone->show();
 
@@ -427,12 +430,13 @@ bool OrderEditor::loadOrder(qint64 orderId, Opening opening) {
     m_totalMinutes = o.totalMinutes;
     ui.TotalTime->setText(formatDuration(o.totalMinutes));
 
-    selectComboText(ui.ClientName, o.client);
-    setComboItems(ui.ClientFaceCombo, m_lookups.contactPersonsOf(o.clientId), false);
-    selectComboText(ui.ClientFaceCombo, o.contactPerson);
-    selectComboText(ui.AutoType, o.vehicleType);
+    // Entries are chosen by their rows: a row deleted meanwhile leaves its list unchosen.
+    selectComboId(ui.ClientName, o.clientId);
+    setComboEntries(ui.ClientFaceCombo, unwrap(m_lookups.contactPersonsOf(o.clientId)), false);
+    selectComboId(ui.ClientFaceCombo, o.contactPersonId);
+    selectComboId(ui.AutoType, o.vehicleTypeId);
     ui.TransportDescription->setText(o.transportDescription);
-    selectComboText(ui.OrderSourceCombo, o.source);
+    selectComboId(ui.OrderSourceCombo, o.sourceId);
     ui.Route->setText(o.route);
     ui.Load->setText(o.load);
     ui.Unload->setText(o.unload);
@@ -445,13 +449,13 @@ bool OrderEditor::loadOrder(qint64 orderId, Opening opening) {
     for (QLineEdit* edit : m_completed)
       edit->setCursorPosition(0);
 
-    selectComboText(ui.WorkerName, o.carrier);
-    setNamedItems(ui.AutoCombo, m_lookups.vehiclesOf(o.carrierId));
+    selectComboId(ui.WorkerName, o.carrierId);
+    setComboEntries(ui.AutoCombo, unwrap(m_lookups.vehiclesOf(o.carrierId)), true);
     selectComboId(ui.AutoCombo, o.vehicleId);
-    setNamedItems(ui.DriverCombo, m_lookups.driversOf(o.vehicleId));
+    setComboEntries(ui.DriverCombo, unwrap(m_lookups.driversOf(o.vehicleId)), true);
     selectComboId(ui.DriverCombo, o.driverId);
-    setComboItems(ui.WorkerManagerCombo, m_lookups.managersOf(o.carrierId), true);
-    selectComboText(ui.WorkerManagerCombo, o.manager);
+    setComboEntries(ui.WorkerManagerCombo, unwrap(m_lookups.managersOf(o.carrierId)), true);
+    selectComboId(ui.WorkerManagerCombo, o.managerId);
 
     ui.GoToDone->setChecked(o.done);
     // An archived order can be looked at, not saved.
@@ -460,7 +464,7 @@ bool OrderEditor::loadOrder(qint64 orderId, Opening opening) {
     if (o.adId != 0 || o.dispatcherId != 0) {
       const bool advertising = o.adId != 0;
       ui.SpecLabel->setText(advertising ? QStringLiteral("Вид рекламы:") : QStringLiteral("ФИО диспетчера:"));
-      setNamedItems(ui.SpecCombo, advertising ? m_lookups.adChannels() : m_lookups.dispatchers());
+      setComboEntries(ui.SpecCombo, unwrap(advertising ? m_lookups.adChannels() : m_lookups.dispatchers()), true);
       selectComboId(ui.SpecCombo, advertising ? o.adId : o.dispatcherId);
       setSpecBlocked(false);
     } else {
@@ -468,36 +472,34 @@ bool OrderEditor::loadOrder(qint64 orderId, Opening opening) {
     }
 
     fillPaymentLists();
-    selectComboText(ui.CurrencyType, o.currency);
+    selectComboId(ui.CurrencyType, o.currencyId);
     ui.CashType->setCurrentIndex(o.cashType >= 0 && o.cashType < kCashTypes.size() ? o.cashType : -1);
-    selectComboText(ui.Tarif, o.tariff);
+    selectComboId(ui.Tarif, o.tariffId);
     ui.WayPrice->setValue(o.wayPrice);
     ui.Summ->setValue(o.sum);
-    const auto loadSide = [](const PaymentSide& side, bool paid, double sum, const QDateTime& date, double roubles) {
+    const auto loadSide = [](const PaymentSide& side, bool paid, double sum, const QDate& date, double roubles) {
       side.paid->setChecked(paid);
       side.sum->setValue(sum);
       side.datePanel->setVisible(paid);
-      side.date->setDate(paid && date.isValid() ? date.date() : Clock::today());
+      side.date->setDate(paid && date.isValid() ? date : Clock::today());
       side.roubles->setValue(roubles);
     };
     loadSide(m_client, o.clientPaid, o.clientSum, o.clientPaymentDate, o.clientRoubles);
     loadSide(m_carrier, o.carrierPaid, o.carrierSum, o.carrierPaymentDate, o.carrierRoubles);
     ui.Profit->setValue(o.profit);
-    m_grid->setCurrency(o.currency);
-    setCurrencySuffix(o.currency);
+    applyCurrency();
     m_grid->setStoredAmounts(unwrap(m_repository.expenses(o.id)));
-    m_grid->setDefaults(m_lookups.expenseDefaults(o.currency));
 
     for (const QString& name : unwrap(m_repository.attachmentNames(o.id)))
       ui.Attachments->addItem(attachmentItem({name, {}}));
 
-    ui.ClientName->setToolTip(m_lookups.clientContacts(o.client));
-    ui.ClientFaceCombo->setToolTip(m_lookups.contactPersonPhone(o.client, o.contactPerson));
-    ui.WorkerName->setToolTip(m_lookups.carrierPhones(o.carrier).phone);
-    ui.DriverCombo->setToolTip(m_lookups.driverPhone(o.vehicleId, selectedComboText(ui.DriverCombo)));
-    ui.WorkerManagerCombo->setToolTip(m_lookups.managerPhone(o.carrier, o.manager));
+    ui.ClientName->setToolTip(unwrap(m_lookups.clientContacts(o.clientId)));
+    ui.ClientFaceCombo->setToolTip(unwrap(m_lookups.contactPersonPhone(o.contactPersonId)));
+    ui.WorkerName->setToolTip(unwrap(m_lookups.carrierPhones(o.carrierId)).phone);
+    ui.DriverCombo->setToolTip(unwrap(m_lookups.driverPhone(o.driverId)));
+    ui.WorkerManagerCombo->setToolTip(unwrap(m_lookups.managerPhone(o.managerId)));
     // The stored total stays as it was saved; only the type's minutes are read.
-    setVehicleTypeTimes(m_lookups.vehicleTypeTimes(o.vehicleType));
+    setVehicleTypeTimes(unwrap(m_lookups.vehicleTypeTimes(o.vehicleTypeId)));
   });
   if (!loaded)
     return false;
@@ -513,10 +515,10 @@ bool OrderEditor::loadOrder(qint64 orderId, Opening opening) {
 }
 
 void OrderEditor::fillPaymentLists() {
-  m_grid->setKinds(m_lookups.activeExpenseKinds());
+  m_grid->setKinds(unwrap(m_lookups.activeExpenseKinds()));
   m_grid->setCurrency(QString());
-  setComboItems(m_ui->CurrencyType, m_lookups.currencies(), true);
-  setComboItems(m_ui->Tarif, m_lookups.activeTariffs(), true);
+  setComboEntries(m_ui->CurrencyType, unwrap(m_lookups.currencies()), true);
+  setComboEntries(m_ui->Tarif, unwrap(m_lookups.activeTariffs()), true);
 }
 
 void OrderEditor::resetPaymentPage() {
@@ -573,8 +575,8 @@ void OrderEditor::updateFileButtons() {
 OrderInput OrderEditor::collectInput() const {
   const Ui::OrderEditor& ui = *m_ui;
   OrderInput o;
-  o.client = selectedComboText(ui.ClientName);
-  o.contactPerson = selectedComboText(ui.ClientFaceCombo);
+  o.clientId = selectedComboId(ui.ClientName);
+  o.contactPersonId = selectedComboId(ui.ClientFaceCombo);
   o.start = QDateTime(ui.StartDate->date(), ui.StartTime->time());
   o.end = QDateTime(ui.EndDate->date(), ui.EndTime->time());
   o.totalMinutes = m_totalMinutes;
@@ -585,21 +587,26 @@ OrderInput OrderEditor::collectInput() const {
   o.freight = ui.FREIGHT->text().trimmed();
   o.receiver = ui.RECEIVER->text().trimmed();
   o.expedition = ui.EXPEDITION->toPlainText();
-  o.vehicleType = selectedComboText(ui.AutoType);
+  o.vehicleTypeId = selectedComboId(ui.AutoType);
   o.transportDescription = ui.TransportDescription->text().trimmed();
-  o.carrier = selectedComboText(ui.WorkerName);
-  o.vehicle = selectedComboText(ui.AutoCombo);
-  o.driver = selectedComboText(ui.DriverCombo);
-  o.manager = selectedComboText(ui.WorkerManagerCombo);
-  o.source = selectedComboText(ui.OrderSourceCombo);
-  o.extraShown = m_extraShown;
-  o.extra = m_extraShown ? selectedComboText(ui.SpecCombo) : QString();
+  o.carrierId = selectedComboId(ui.WorkerName);
+  o.vehicleId = selectedComboId(ui.AutoCombo);
+  o.driverId = selectedComboId(ui.DriverCombo);
+  o.managerId = selectedComboId(ui.WorkerManagerCombo);
+  o.sourceId = selectedComboId(ui.OrderSourceCombo);
+  if (m_extraShown) {
+    const QString source = selectedComboText(ui.OrderSourceCombo);
+    if (source == kAdvertising)
+      o.adId = selectedComboId(ui.SpecCombo);
+    else if (source == kDispatcher)
+      o.dispatcherId = selectedComboId(ui.SpecCombo);
+  }
   o.comment = ui.Comment->toPlainText();
   for (int row = 0; row < ui.Attachments->count(); ++row)
     o.attachments.append(entryOf(ui.Attachments->item(row)));
-  o.currency = selectedComboText(ui.CurrencyType);
+  o.currencyId = selectedComboId(ui.CurrencyType);
   o.cashType = ui.CashType->currentIndex();
-  o.tariff = selectedComboText(ui.Tarif);
+  o.tariffId = selectedComboId(ui.Tarif);
   o.wayPrice = ui.WayPrice->value();
   o.sum = ui.Summ->value();
   o.clientPaid = ui.ClientPayment->isChecked();
@@ -611,8 +618,22 @@ OrderInput OrderEditor::collectInput() const {
   o.carrierPaymentDate = ui.WorkerPaymentDate->date();
   o.carrierRoubles = ui.WorkerRUBSumm->value();
   o.profit = ui.Profit->value();
-  o.done = ui.GoToDone->isChecked();
+  // Only an edit archives: a new or duplicated order is stored active.
+  o.done = !m_insert && ui.GoToDone->isChecked();
   o.expenses = m_grid->lines();
+
+  OrderChoiceTexts& shown = o.shown;
+  shown.client = selectedComboText(ui.ClientName);
+  shown.contactPerson = selectedComboText(ui.ClientFaceCombo);
+  shown.vehicleType = selectedComboText(ui.AutoType);
+  shown.carrier = selectedComboText(ui.WorkerName);
+  shown.vehicle = selectedComboText(ui.AutoCombo);
+  shown.driver = selectedComboText(ui.DriverCombo);
+  shown.manager = selectedComboText(ui.WorkerManagerCombo);
+  shown.source = selectedComboText(ui.OrderSourceCombo);
+  shown.extra = m_extraShown ? selectedComboText(ui.SpecCombo) : QString();
+  shown.currency = selectedComboText(ui.CurrencyType);
+  shown.tariff = selectedComboText(ui.Tarif);
   return o;
 }
 
@@ -621,10 +642,10 @@ OrderInput OrderEditor::collectInput() const {
 void OrderEditor::clientNameChange() {
   if (m_filling)
     return;
-  const QString client = selectedComboText(m_ui->ClientName);
+  const qint64 client = selectedComboId(m_ui->ClientName);
   guarded([&] {
-    m_ui->ClientName->setToolTip(m_lookups.clientContacts(client));
-    setComboItems(m_ui->ClientFaceCombo, m_lookups.contactPersonsOf(client), false);
+    m_ui->ClientName->setToolTip(unwrap(m_lookups.clientContacts(client)));
+    setComboEntries(m_ui->ClientFaceCombo, unwrap(m_lookups.contactPersonsOf(client)), false);
   });
   m_ui->ClientFaceCombo->setToolTip(QString());
 }
@@ -633,15 +654,14 @@ void OrderEditor::clientFaceComboChange() {
   if (m_filling)
     return;
   guarded([&] {
-    m_ui->ClientFaceCombo->setToolTip(
-        m_lookups.contactPersonPhone(selectedComboText(m_ui->ClientName), selectedComboText(m_ui->ClientFaceCombo)));
+    m_ui->ClientFaceCombo->setToolTip(unwrap(m_lookups.contactPersonPhone(selectedComboId(m_ui->ClientFaceCombo))));
   });
 }
 
 void OrderEditor::autoTypeChange() {
   if (m_filling)
     return;
-  guarded([&] { setVehicleTypeTimes(m_lookups.vehicleTypeTimes(selectedComboText(m_ui->AutoType))); });
+  guarded([&] { setVehicleTypeTimes(unwrap(m_lookups.vehicleTypeTimes(selectedComboId(m_ui->AutoType)))); });
   recalcTotalTime();
 }
 
@@ -664,13 +684,13 @@ void OrderEditor::recalcTotalTime() {
 void OrderEditor::workerNameChange() {
   if (m_filling)
     return;
-  const QString carrier = selectedComboText(m_ui->WorkerName);
+  const qint64 carrier = selectedComboId(m_ui->WorkerName);
   guarded([&] {
-    const CarrierPhones phones = m_lookups.carrierPhones(carrier);
+    const CarrierPhones phones = unwrap(m_lookups.carrierPhones(carrier));
     m_ui->WorkerName->setToolTip(QStringLiteral("Телефон: %1\nФакс: %2").arg(phones.phone, phones.fax));
     m_ui->DriverCombo->clear();
-    setNamedItems(m_ui->AutoCombo, m_lookups.vehiclesOf(carrier));
-    setComboItems(m_ui->WorkerManagerCombo, m_lookups.managersOf(carrier), true);
+    setComboEntries(m_ui->AutoCombo, unwrap(m_lookups.vehiclesOf(carrier)), true);
+    setComboEntries(m_ui->WorkerManagerCombo, unwrap(m_lookups.managersOf(carrier)), true);
   });
   m_ui->DriverCombo->setToolTip(QString());
   m_ui->WorkerManagerCombo->setToolTip(QString());
@@ -679,25 +699,22 @@ void OrderEditor::workerNameChange() {
 void OrderEditor::autoComboChange() {
   if (m_filling)
     return;
-  guarded([&] { setNamedItems(m_ui->DriverCombo, m_lookups.driversOf(selectedComboId(m_ui->AutoCombo))); });
+  guarded(
+      [&] { setComboEntries(m_ui->DriverCombo, unwrap(m_lookups.driversOf(selectedComboId(m_ui->AutoCombo))), true); });
   m_ui->DriverCombo->setToolTip(QString());
 }
 
 void OrderEditor::driverComboChange() {
   if (m_filling)
     return;
-  guarded([&] {
-    m_ui->DriverCombo->setToolTip(
-        m_lookups.driverPhone(selectedComboId(m_ui->AutoCombo), selectedComboText(m_ui->DriverCombo)));
-  });
+  guarded([&] { m_ui->DriverCombo->setToolTip(unwrap(m_lookups.driverPhone(selectedComboId(m_ui->DriverCombo)))); });
 }
 
 void OrderEditor::workerManagerComboChange() {
   if (m_filling)
     return;
   guarded([&] {
-    m_ui->WorkerManagerCombo->setToolTip(
-        m_lookups.managerPhone(selectedComboText(m_ui->WorkerName), selectedComboText(m_ui->WorkerManagerCombo)));
+    m_ui->WorkerManagerCombo->setToolTip(unwrap(m_lookups.managerPhone(selectedComboId(m_ui->WorkerManagerCombo))));
   });
 }
 
@@ -710,8 +727,9 @@ void OrderEditor::orderSourceComboChange() {
     return;
   }
   const bool advertising = source == kAdvertising;
-  const bool filled =
-      guarded([&] { setNamedItems(m_ui->SpecCombo, advertising ? m_lookups.adChannels() : m_lookups.dispatchers()); });
+  const bool filled = guarded([&] {
+    setComboEntries(m_ui->SpecCombo, unwrap(advertising ? m_lookups.adChannels() : m_lookups.dispatchers()), true);
+  });
   m_ui->SpecLabel->setText(advertising ? QStringLiteral("Вид рекламы:") : QStringLiteral("ФИО диспетчера:"));
   setSpecBlocked(!filled);
 }
@@ -739,30 +757,28 @@ void OrderEditor::searchWorkerBtnClick() {
 
 void OrderEditor::selectRouteBtnClick() {
   EarlierValuePicker picker(m_context, EarlierField::Route, this);
-  if (picker.prepare(selectedComboText(m_ui->ClientName)) && picker.exec() == QDialog::Accepted)
+  if (picker.prepare(selectedComboId(m_ui->ClientName)) && picker.exec() == QDialog::Accepted)
     m_ui->Route->setText(picker.chosenText());
 }
 
 void OrderEditor::expeditionSearchBtnClick() {
   EarlierValuePicker picker(m_context, EarlierField::Expedition, this);
-  if (picker.prepare(selectedComboText(m_ui->ClientName)) && picker.exec() == QDialog::Accepted)
+  if (picker.prepare(selectedComboId(m_ui->ClientName)) && picker.exec() == QDialog::Accepted)
     m_ui->EXPEDITION->setPlainText(picker.chosenText());
 }
 
 void OrderEditor::commentSearchBtnClick() {
   if (!m_remarkPicker)
     m_remarkPicker = std::make_unique<EarlierValuePicker>(m_context, EarlierField::Remark, this);
-  if (m_remarkPicker->prepare(QString()) && m_remarkPicker->exec() == QDialog::Accepted)
+  if (m_remarkPicker->prepare(0) && m_remarkPicker->exec() == QDialog::Accepted)
     m_ui->Comment->setPlainText(m_remarkPicker->chosenText());
 }
 
 // ---- Directory entries added from the editor
 
-void OrderEditor::refill(QComboBox* combo, const QStringList& items, bool sorted, const QString& select) {
-  setComboItems(combo, items, sorted);
-  const QSignalBlocker blocker(combo);
-  if (!select.isEmpty())
-    selectComboText(combo, select);
+void OrderEditor::refill(QComboBox* combo, const QList<ListEntry>& entries, bool sorted, qint64 selectId) {
+  setComboEntries(combo, entries, sorted);
+  selectQuietly(combo, selectId);
 }
 
 void OrderEditor::addClientBtnClick() {
@@ -770,21 +786,19 @@ void OrderEditor::addClientBtnClick() {
   editor.prepare(EntryEditor::Mode::Create, QStringLiteral("Создание Клиента"), QStringLiteral("Создать"));
   editor.exec();
   // A client is stored with its first contact person, even when the editor is cancelled afterwards.
-  guarded([&] { refill(m_ui->ClientName, m_lookups.clients(), true, editor.storedName()); });
+  guarded([&] { refill(m_ui->ClientName, unwrap(m_lookups.clients()), true, editor.storedId()); });
   clientNameChange();
 }
 
 void OrderEditor::addClientFaceBtnClick() {
-  const QString client = selectedComboText(m_ui->ClientName);
-  qint64 clientId = 0;
-  if (client.isEmpty() || !guarded([&] { clientId = m_lookups.clientId(client); }) || clientId == 0)
+  const qint64 clientId = selectedComboId(m_ui->ClientName);
+  if (clientId == 0)
     return;
-  ContactPersonEditor editor(m_context, clientId, client, this);
+  ContactPersonEditor editor(m_context, clientId, selectedComboText(m_ui->ClientName), this);
   editor.prepare(EntryEditor::Mode::Create, QStringLiteral("Новый заказчик"), QStringLiteral("Создать"));
-  const bool stored = editor.exec() == QDialog::Accepted;
-  guarded([&] {
-    refill(m_ui->ClientFaceCombo, m_lookups.contactPersonsOf(clientId), false, stored ? editor.name() : QString());
-  });
+  editor.exec();
+  guarded(
+      [&] { refill(m_ui->ClientFaceCombo, unwrap(m_lookups.contactPersonsOf(clientId)), false, editor.storedId()); });
   clientFaceComboChange();
 }
 
@@ -793,22 +807,21 @@ void OrderEditor::addWorkerBtnClick() {
   editor.prepare(EntryEditor::Mode::Create, QStringLiteral("Создание Исполнителя"), QStringLiteral("Создать"));
   editor.exec();
   // A carrier is stored with its first vehicle or manager, even when the editor is cancelled afterwards.
-  guarded([&] { refill(m_ui->WorkerName, m_lookups.carriers(), true, editor.storedName()); });
+  guarded([&] { refill(m_ui->WorkerName, unwrap(m_lookups.carriers()), true, editor.storedId()); });
   workerNameChange();
 }
 
 void OrderEditor::addAutoBtnClick() {
-  const QString carrier = selectedComboText(m_ui->WorkerName);
-  qint64 carrierId = 0;
-  if (carrier.isEmpty() || !guarded([&] { carrierId = m_lookups.carrierId(carrier); }) || carrierId == 0)
+  const qint64 carrierId = selectedComboId(m_ui->WorkerName);
+  if (carrierId == 0)
     return;
-  VehicleEditor editor(m_context, carrierId, carrier, this);
+  VehicleEditor editor(m_context, carrierId, selectedComboText(m_ui->WorkerName), this);
   editor.prepare(EntryEditor::Mode::Create, QStringLiteral("Добавление автомобиля"), QStringLiteral("Добавить"));
   editor.exec();
   // The carrier's vehicles and managers afresh: the manager is chosen again.
   workerNameChange();
   if (editor.storedId() != 0) {
-    selectComboId(m_ui->AutoCombo, editor.storedId());
+    selectQuietly(m_ui->AutoCombo, editor.storedId());
     autoComboChange();
   }
 }
@@ -822,35 +835,39 @@ void OrderEditor::addDriverBtnClick() {
   editor.exec();
   autoComboChange();
   if (editor.storedId() != 0) {
-    selectComboId(m_ui->DriverCombo, editor.storedId());
+    selectQuietly(m_ui->DriverCombo, editor.storedId());
     driverComboChange();
   }
 }
 
 void OrderEditor::clientManagerBtnClick() {
   openDirectory(m_context, clientsDirectory(), this);
-  guarded([&] { refill(m_ui->ClientName, m_lookups.clients(), true); });
+  guarded([&] { refill(m_ui->ClientName, unwrap(m_lookups.clients()), true); });
 }
 
 void OrderEditor::workerManagerBtnClick() {
   openDirectory(m_context, carriersDirectory(), this);
-  guarded([&] { refill(m_ui->WorkerName, m_lookups.carriers(), true); });
+  guarded([&] { refill(m_ui->WorkerName, unwrap(m_lookups.carriers()), true); });
 }
 
 void OrderEditor::sourceManagerBtnClick() {
   openDirectory(m_context, orderSourcesDirectory(), this);
-  guarded([&] { refill(m_ui->OrderSourceCombo, m_lookups.sources(), false); });
+  guarded([&] { refill(m_ui->OrderSourceCombo, unwrap(m_lookups.sources()), false); });
 }
 
 // ---- Money page
 
-void OrderEditor::currencyTypeChange() {
-  if (m_filling)
-    return;
+void OrderEditor::applyCurrency() {
   const QString currency = selectedComboText(m_ui->CurrencyType);
   m_grid->setCurrency(currency);
   setCurrencySuffix(currency);
-  guarded([&] { m_grid->setDefaults(m_lookups.expenseDefaults(currency)); });
+  guarded([&] { m_grid->setDefaults(unwrap(m_lookups.expenseDefaults(selectedComboId(m_ui->CurrencyType)))); });
+}
+
+void OrderEditor::currencyTypeChange() {
+  if (m_filling)
+    return;
+  applyCurrency();
   tarifChange();
   if (m_ui->CashType->currentIndex() < 0)
     m_ui->CashType->setFocus();
@@ -861,11 +878,10 @@ void OrderEditor::currencyTypeChange() {
 void OrderEditor::tarifChange() {
   if (m_filling)
     return;
-  const QString currency = selectedComboText(m_ui->CurrencyType);
-  const QString tariff = selectedComboText(m_ui->Tarif);
+  const qint64 currency = selectedComboId(m_ui->CurrencyType);
   double price = 0;
-  if (!currency.isEmpty())
-    guarded([&] { price = m_lookups.tariffDefault(tariff, currency); });
+  if (currency != 0)
+    guarded([&] { price = unwrap(m_lookups.tariffDefault(selectedComboId(m_ui->Tarif), currency)); });
   {
     // One recalculation below, not one per signal.
     const QSignalBlocker blocker(m_ui->WayPrice);
@@ -1007,28 +1023,31 @@ bool OrderEditor::checkComplete() {
   struct Required {
     QWidget* control;
     bool filled;
-    QWidget* page;
+    // The list the control's entries depend on: without a choice there, they cannot be chosen.
+    const QComboBox* owner = nullptr;
   };
   const Required required[] = {
-      {ui.ClientName, chosen(ui.ClientName), ui.OrderSheet},
-      {ui.ClientFaceCombo, chosen(ui.ClientFaceCombo), ui.OrderSheet},
-      {ui.AutoType, chosen(ui.AutoType), ui.OrderSheet},
-      {ui.Route, !ui.Route->text().trimmed().isEmpty(), ui.OrderSheet},
-      {ui.FREIGHT, !ui.FREIGHT->text().trimmed().isEmpty(), ui.OrderSheet},
-      {ui.WorkerName, chosen(ui.WorkerName), ui.OrderSheet},
-      {ui.AutoCombo, chosen(ui.AutoCombo), ui.OrderSheet},
-      {ui.DriverCombo, chosen(ui.DriverCombo), ui.OrderSheet},
-      {ui.WorkerManagerCombo, chosen(ui.WorkerManagerCombo), ui.OrderSheet},
-      {ui.OrderSourceCombo, chosen(ui.OrderSourceCombo), ui.OrderSheet},
-      {ui.SpecCombo, !m_extraShown || chosen(ui.SpecCombo), ui.OrderSheet},
-      {ui.CurrencyType, chosen(ui.CurrencyType), ui.PaymentSheet},
-      {ui.CashType, chosen(ui.CashType), ui.PaymentSheet},
-      {ui.Tarif, chosen(ui.Tarif), ui.PaymentSheet},
+      {ui.ClientName, chosen(ui.ClientName)},
+      {ui.ClientFaceCombo, chosen(ui.ClientFaceCombo), ui.ClientName},
+      {ui.AutoType, chosen(ui.AutoType)},
+      {ui.Route, !ui.Route->text().trimmed().isEmpty()},
+      {ui.FREIGHT, !ui.FREIGHT->text().trimmed().isEmpty()},
+      {ui.WorkerName, chosen(ui.WorkerName)},
+      {ui.AutoCombo, chosen(ui.AutoCombo), ui.WorkerName},
+      {ui.DriverCombo, chosen(ui.DriverCombo), ui.AutoCombo},
+      {ui.WorkerManagerCombo, chosen(ui.WorkerManagerCombo), ui.WorkerName},
+      {ui.OrderSourceCombo, chosen(ui.OrderSourceCombo)},
+      {ui.SpecCombo, !m_extraShown || chosen(ui.SpecCombo)},
+      {ui.CurrencyType, chosen(ui.CurrencyType)},
+      {ui.CashType, chosen(ui.CashType)},
+      {ui.Tarif, chosen(ui.Tarif)},
   };
   for (const Required& field : required) {
-    if (field.filled)
+    // A field the user's rights hide or lock (or whose owner he could not
+    // choose) is not asked of him: he could not fill it.
+    if (field.filled || !userCanFill(field.control) || (field.owner && !chosen(field.owner)))
       continue;
-    ui.PageControl->setCurrentWidget(field.page);
+    ui.PageControl->setCurrentWidget(ui.PaymentSheet->isAncestorOf(field.control) ? ui.PaymentSheet : ui.OrderSheet);
     msg::warning(this, QStringLiteral("Все обязательные поля должны быть заполнены."));
     field.control->setFocus();
     return false;

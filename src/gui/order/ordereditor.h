@@ -77,6 +77,11 @@ private:
   // Runs fn; an engine error is shown and false returned.
   template <typename Fn> bool guarded(Fn&& fn);
 
+  // Whether the user's rights show the page's tab.
+  bool pageShown(const QWidget* page) const;
+  // Whether the user may fill the control: neither it nor its page is hidden
+  // or locked by his rights.
+  bool userCanFill(const QWidget* control) const;
   void setOpening(const QString& caption, const QString& okCaption, bool insert, QWidget* page);
   void resetPaymentPage();
   void fillPaymentLists();
@@ -99,6 +104,8 @@ private:
   void recalcTotalTime();
 
   // Money page.
+  // The chosen currency on the expenses grid, the amounts' suffix and the expense defaults.
+  void applyCurrency();
   void currencyTypeChange();
   void tarifChange();
   void gridCheckBoxClick(int row, bool ticked);
@@ -124,9 +131,9 @@ private:
   void clientManagerBtnClick();
   void workerManagerBtnClick();
   void sourceManagerBtnClick();
-  // Refills a list from the directory and selects the entry by its text,
+  // Refills a list from the directory and selects the entry of the row,
   // without running the list's change handler.
-  void refill(QComboBox* combo, const QStringList& items, bool sorted, const QString& select = {});
+  void refill(QComboBox* combo, const QList<ListEntry>& entries, bool sorted, qint64 selectId = 0);
 
   // Attachments.
   void addFileBtnClick();

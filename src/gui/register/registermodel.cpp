@@ -1,6 +1,7 @@
 #include "gui/register/registermodel.h"
 
 #include "core/common/colortext.h"
+#include "core/common/numbers.h"
 
 #include <QBrush>
 
@@ -24,9 +25,7 @@ template <typename T> int compareValues(const T& a, const T& b) {
 
 } // namespace
 
-RegisterModel::RegisterModel(QObject* parent) : QAbstractTableModel(parent) {
-  m_locale.setNumberOptions(QLocale::OmitGroupSeparator);
-}
+RegisterModel::RegisterModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 QString RegisterModel::headerText(int column) {
   return QString::fromUtf8(kHeaders[column]);
@@ -80,7 +79,7 @@ QString RegisterModel::cellText(int row, int column) const {
   const auto moment = [](const QDateTime& t) {
     return t.isValid() ? t.toString(QStringLiteral("dd.MM. — HH:mm")) : QString();
   };
-  const auto number = [this](double v) { return m_locale.toString(v, 'g', QLocale::FloatingPointShortest); };
+  const auto number = [this](double v) { return formatGeneral(v, m_locale); };
   switch (column) {
   case ColId: return QString::number(r.id);
   case ColStart: return moment(r.start);

@@ -240,11 +240,9 @@ bool StatusEditor::save() {
     msg::warning(this, QStringLiteral("Статус не содержит ни одного полномочия."));
     return false;
   }
-  const QString action = (mode() == Mode::Create ? QStringLiteral("Создание полномочий статуса ")
-                                                 : QStringLiteral("Редактирование полномочий статуса ")) +
-                         m_statusName;
   const auto saved =
-      StatusRepository(m_context.db()).saveRights(m_statusId, collectRows(), m_context.journal(), action);
+      StatusRepository(m_context.db())
+          .saveRights({m_statusId, m_statusName}, collectRows(), mode() == Mode::Create, m_context.journal());
   if (!succeeded(saved))
     return false;
   // Saved rows make the next save an edit.

@@ -60,12 +60,8 @@ DirectoryDescription statusesDirectory() {
   texts.createCaption = QStringLiteral("Новый статус");
   texts.createPrompt = QStringLiteral("Название:");
   texts.createDuplicate = texts.renameDuplicate = QStringLiteral("Статус с данным названием уже существует!");
-  texts.createJournal = [](const QString& name) { return QStringLiteral("Создание статуса ") + name; };
   texts.renameCaption = QStringLiteral("Переименование статуса");
   texts.renamePrompt = QStringLiteral("Новое название:");
-  texts.renameJournal = [](const QString& oldName, const QString& newName) {
-    return QStringLiteral("Переименование статуса %1 на %2").arg(oldName, newName);
-  };
   // Cut before the duplicate test, so that two names equal in their first
   // characters cannot both be stored as the same name.
   texts.maxLength = StatusRepository::kNameLength;

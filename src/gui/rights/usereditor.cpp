@@ -38,16 +38,16 @@ bool UserEditor::load(const QString& fullName) {
   m_ui->ParoleEdit->clear();
   m_ui->ParoleEdit->setPlaceholderText(QStringLiteral("не изменять"));
   m_ui->ParoleMark->setVisible(false);
-  selectComboText(m_ui->Status, (*user)->status);
+  selectComboId(m_ui->Status, (*user)->statusId);
   m_color = parseColorText((*user)->color).value_or(OrderColor{});
   showColor();
   return true;
 }
 
 void UserEditor::reloadStatuses() {
-  const auto names = StatusRepository(m_context.db()).names();
-  if (succeeded(names))
-    setComboItems(m_ui->Status, *names, true);
+  const auto statuses = NamedListRepository(m_context.db(), StatusRepository::table()).entries();
+  if (succeeded(statuses))
+    setComboEntries(m_ui->Status, *statuses, true);
 }
 
 void UserEditor::statusManagerBtnClick() {
@@ -80,7 +80,11 @@ bool UserEditor::save() {
   if (!requireFilled(required, QStringLiteral("Все поля должны быть заполнены.")))
     return false;
 
-  const UserRecord user{m_id, m_ui->UsernameEdit->text(), m_ui->LoginEdit->text(), selectedComboText(m_ui->Status),
+  const UserRecord user{m_id,
+                        m_ui->UsernameEdit->text(),
+                        m_ui->LoginEdit->text(),
+                        selectedComboId(m_ui->Status),
+                        selectedComboText(m_ui->Status),
                         formatColorText(m_color)};
   UserRepository users(m_context.db());
   // The users window finds, edits and deletes a user by his full name: it must stay unique.
@@ -101,13 +105,11 @@ bool UserEditor::save() {
 
   const QString password = m_ui->ParoleEdit->text();
   if (m_id == 0) {
-    const auto id =
-        users.insert(user, password, m_context.journal(), QStringLiteral("Создание пользователя ") + user.fullName);
+    const auto id = users.insert(user, password, m_context.journal());
     if (!succeeded(id))
       return false;
     m_id = *id;
-  } else if (!succeeded(users.update(user, password, m_context.journal(),
-                                     QStringLiteral("Редактирование пользователя ") + user.fullName))) {
+  } else if (!succeeded(users.update(user, password, m_context.journal()))) {
     return false;
   }
   m_storedName = user.fullName;

@@ -33,7 +33,7 @@ void deleteUser(DirectoryWindow& window, const QString& name) {
                     QStringLiteral("Подтверждение удаления")))
     return;
   // Orders keep the deleted user's ID as their author.
-  const auto removed = users.remove((*user)->id, context.journal(), QStringLiteral("Удаление пользователя ") + name);
+  const auto removed = users.remove({(*user)->id, name}, context.journal());
   if (!removed) {
     msg::failure(&window, removed.error());
     return;

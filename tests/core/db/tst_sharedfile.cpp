@@ -36,7 +36,14 @@ qint64 insertGroup(Database& db, const QString& name) {
       .value();
 }
 
-const NamedTable kGroups{QStringLiteral("Группы"), QStringLiteral("Наименование"), {}, {}};
+// Client groups whose changes are journalled, so that every change also writes.
+NamedTable journalledGroups() {
+  NamedTable t = clientGroupsTable();
+  t.createAction = [](const QString&) { return QStringLiteral("Группа добавлена"); };
+  t.renameAction = [](const QString&, const QString&) { return QStringLiteral("Группа переименована"); };
+  return t;
+}
+const NamedTable kGroups = journalledGroups();
 
 } // namespace
 
@@ -156,8 +163,7 @@ private Q_SLOTS:
       NamedListRepository groups(db, kGroups);
       while (!stop) {
         const auto saved = orders.insert(order, admin, journal);
-        const auto added =
-            groups.insert(QStringLiteral("Группа %1").arg(otherGroups), journal, QStringLiteral("Группа добавлена"));
+        const auto added = groups.insert(QStringLiteral("Группа %1").arg(otherGroups), journal);
         const std::lock_guard lock(mutex);
         if (!saved)
           otherErrors.append(saved.error().fullText());
@@ -184,8 +190,7 @@ private Q_SLOTS:
       if (const auto saved = orders.insert(order, admin, journal); !saved)
         errors.append(saved.error().fullText());
       if (const auto changed =
-              groups.rename(QStringLiteral("Имя %1").arg(round), QStringLiteral("Имя %1").arg(round + 1), journal,
-                            QStringLiteral("Группа переименована"));
+              groups.rename(QStringLiteral("Имя %1").arg(round), QStringLiteral("Имя %1").arg(round + 1), journal);
           !changed)
         errors.append(changed.error().fullText());
     }

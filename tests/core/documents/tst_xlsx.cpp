@@ -247,10 +247,10 @@ private Q_SLOTS:
                        {{"c", client}, {"p", profit}, {"id", id}});
     };
     const qint64 first = orders.add();
-    const qint64 second = orders.add([](OrderInput& o) {
+    const qint64 second = orders.add([&](OrderInput& o) {
       o.route = QStringLiteral("Санкт-Петербург — Хельсинки");
-      o.vehicle = QString::fromUtf8(Fixture::kOtherVehicle);
-      o.driver = QString::fromUtf8(Fixture::kOtherDriver);
+      o.vehicleId = orders.fixture.otherVehicleId;
+      o.driverId = orders.fixture.otherDriverId;
     });
     const qint64 third = orders.add([](OrderInput& o) { o.start = QDateTime(QDate(2026, 4, 1), QTime(7, 30)); });
     money(first, 1150, 250.25);

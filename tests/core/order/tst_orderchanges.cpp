@@ -8,7 +8,7 @@ class TestOrderChanges : public QObject {
 
   static OrderInput sample() {
     OrderInput o;
-    o.client = QStringLiteral("ООО «Ромашка»");
+    o.shown.client = QStringLiteral("ООО «Ромашка»");
     o.start = QDateTime(QDate(2026, 3, 2), QTime(9, 5));
     o.end = QDateTime(QDate(2026, 3, 4), QTime(0, 0));
     o.route = QStringLiteral("Москва — Берлин");

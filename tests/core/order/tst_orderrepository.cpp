@@ -80,31 +80,17 @@ private Q_SLOTS:
         env.data.count("Расходные", "Заявка_ID=:o AND Расход_ID=:k", {{"o", id}, {"k", env.fixture.insuranceKind}}), 0);
   }
 
-  void sourceDecidesChannelOrDispatcher_data() {
-    QTest::addColumn<QString>("source");
-    QTest::addColumn<bool>("extraShown");
-    QTest::addColumn<QString>("extra");
-    QTest::addColumn<bool>("ad");
-    QTest::addColumn<bool>("dispatcher");
-    QTest::newRow("advertising") << "Реклама" << true << test::OrderFixture::kAdChannel << true << false;
-    QTest::newRow("dispatcher") << "Диспетчер" << true << test::OrderFixture::kDispatcher << false << true;
-    QTest::newRow("other source, stale extra field")
-        << "Рекомендация" << false << test::OrderFixture::kAdChannel << false << false;
-  }
-  void sourceDecidesChannelOrDispatcher() {
-    QFETCH(QString, source);
-    QFETCH(bool, extraShown);
-    QFETCH(QString, extra);
-    QFETCH(bool, ad);
-    QFETCH(bool, dispatcher);
+  // An order registered for another moment (the demo data, an import) carries
+  // that moment in the order and in its journal entry.
+  void stampedInsertKeepsItsMoment() {
     Env env;
-    OrderInput order = env.fixture.order();
-    order.source = source;
-    order.extraShown = extraShown;
-    order.extra = extra;
-    const qint64 id = env.insert(order);
-    QCOMPARE(env.column(id, "Реклама_ID").toLongLong() > 0, ad);
-    QCOMPARE(env.column(id, "Диспетчер_ID").toLongLong() > 0, dispatcher);
+    const QDateTime created(QDate(2025, 11, 3), QTime(14, 5, 9));
+    const auto id = env.repository.insert(env.fixture.order(), OrderStamp(env.data.adminId(), created), env.journal);
+    VH_VERIFY_OK(id);
+    QCOMPARE(env.column(*id, "Создано").toString(), QStringLiteral("2025-11-03 14:05:09"));
+    QCOMPARE(env.data.scalar("SELECT ДатаВремя FROM Протокол ORDER BY ID DESC LIMIT 1").toString(),
+             QStringLiteral("2025-11-03 14:05:09"));
+    QCOMPARE(env.lastAction(), QStringLiteral("Создание заказа № %1").arg(*id));
   }
 
   void updateWritesPaymentsAndTheChangeList() {
@@ -206,12 +192,13 @@ private Q_SLOTS:
   }
 
   // Whatever step fails, the order, its files, its expenses and its journal
-  // entry are all absent, and the journal writer holds no stale detail.
+  // entry are all absent.
   void failedSaveLeavesNoTrace_data() {
     QTest::addColumn<QString>("failure");
     QTest::newRow("unreadable file") << "file";
     QTest::newRow("expenses refused by the engine") << "trigger";
     QTest::newRow("directory entry deleted meanwhile") << "directory";
+    QTest::newRow("driver of another vehicle") << "owner";
   }
   void failedSaveLeavesNoTrace() {
     QFETCH(QString, failure);
@@ -224,21 +211,26 @@ private Q_SLOTS:
       order.attachments.append({dir.filePath("нет такого.pdf"), dir.filePath("нет такого.pdf")});
     else if (failure == u"trigger")
       env.data.exec("CREATE TRIGGER refuse BEFORE INSERT ON Расходные BEGIN SELECT RAISE(ABORT, 'диск заполнен'); END");
-    else
+    else if (failure == u"directory")
       env.data.exec("DELETE FROM Водители WHERE ID=:id", {{"id", env.fixture.driverId}});
+    else
+      order.driverId =
+          env.data.scalar("SELECT ID FROM Водители WHERE Авто_ID=:v", {{"v", env.fixture.otherVehicleId}}).toLongLong();
     const qint64 journalBefore = env.data.count("Протокол");
 
     const auto inserted = env.repository.insert(order, env.data.adminId(), env.journal);
     QVERIFY(!inserted);
     if (failure == u"trigger")
       QVERIFY(inserted.error().detail.contains(QStringLiteral("диск заполнен")));
-    if (failure == u"directory")
-      QVERIFY(inserted.error().text.contains(QString::fromUtf8(test::OrderFixture::kDriver)));
+    if (failure == u"directory" || failure == u"owner")
+      QCOMPARE(inserted.error().text,
+               QStringLiteral("«%1» (Водитель) нет в справочнике: возможно, запись удалили в другом окне. "
+                              "Выберите значение заново.")
+                   .arg(QString::fromUtf8(test::OrderFixture::kDriver)));
     QCOMPARE(env.data.count("Заявки"), 0);
     QCOMPARE(env.data.count("Файлы"), 0);
     QCOMPARE(env.data.count("Расходные"), 0);
     QCOMPARE(env.data.count("Протокол"), journalBefore);
-    QCOMPARE(env.journal.pendingDetail(), QString());
   }
 
   void failedUpdateKeepsTheStoredOrder() {
@@ -254,7 +246,6 @@ private Q_SLOTS:
     QCOMPARE(env.column(id, "Маршрут").toString(), QStringLiteral("Москва — Берлин"));
     QCOMPARE(env.expense(id, env.fixture.customsKind).toDouble(), 150.0);
     QCOMPARE(env.data.count("Протокол"), journalBefore);
-    QCOMPARE(env.journal.pendingDetail(), QString());
 
     env.data.exec("DROP TRIGGER refuse");
     env.data.exec("DELETE FROM Заявки WHERE ID=:id", {{"id", id}});
@@ -264,9 +255,8 @@ private Q_SLOTS:
   void loadReadsTheOrderBack() {
     Env env;
     OrderInput order = env.fixture.order();
-    order.source = QStringLiteral("Реклама");
-    order.extraShown = true;
-    order.extra = QString::fromUtf8(test::OrderFixture::kAdChannel);
+    order.sourceId = env.fixture.adSourceId;
+    order.adId = env.fixture.adChannelId;
     order.carrierPaid = true;
     order.carrierRoubles = 900;
     const qint64 id = env.insert(order);
@@ -276,31 +266,34 @@ private Q_SLOTS:
     QVERIFY(loaded->has_value());
     const StoredOrder& o = **loaded;
     QCOMPARE(o.id, id);
-    QCOMPARE(o.client, QString::fromUtf8(test::OrderFixture::kClient));
     QCOMPARE(o.clientId, env.fixture.clientId);
-    QCOMPARE(o.contactPerson, QString::fromUtf8(test::OrderFixture::kContactPerson));
+    QCOMPARE(o.contactPersonId, env.fixture.contactPersonId);
     QCOMPARE(o.start, order.start);
     QCOMPARE(o.end, order.end);
-    QCOMPARE(o.vehicleType, order.vehicleType);
-    QCOMPARE(o.source, QStringLiteral("Реклама"));
-    QVERIFY(o.adId > 0);
+    QCOMPARE(o.totalMinutes, 3630);
+    QCOMPARE(o.vehicleTypeId, env.fixture.vehicleTypeId);
+    QCOMPARE(o.sourceId, env.fixture.adSourceId);
+    QCOMPARE(o.adId, env.fixture.adChannelId);
     QCOMPARE(o.dispatcherId, 0);
     QCOMPARE(o.carrierId, env.fixture.carrierId);
     QCOMPARE(o.vehicleId, env.fixture.vehicleId);
     QCOMPARE(o.driverId, env.fixture.driverId);
-    QCOMPARE(o.manager, order.manager);
-    QCOMPARE(o.currency, QStringLiteral("Рубль"));
-    QCOMPARE(o.tariff, order.tariff);
+    QCOMPARE(o.managerId, env.fixture.managerId);
+    QCOMPARE(o.currencyId, env.fixture.roubleId);
+    QCOMPARE(o.tariffId, env.fixture.tariffId);
+    QCOMPARE(o.route, order.route);
+    QCOMPARE(o.transportDescription, order.transportDescription);
     QCOMPARE(o.cashType, 1);
     QCOMPARE(o.sum, 1150.0);
     QVERIFY(!o.clientPaid);
     QVERIFY(!o.clientPaymentDate.isValid());
     QVERIFY(o.carrierPaid);
-    QCOMPARE(o.carrierPaymentDate, QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
+    QCOMPARE(o.carrierPaymentDate, QDate(2026, 3, 5));
     QCOMPARE(o.carrierRoubles, 900.0);
+    QVERIFY(!o.done);
   }
 
-  // An order whose directory entries were deleted still opens with what is left.
+  // An order whose directory entries were deleted still opens with its rows as stored.
   void loadKeepsAnOrderWithDeletedEntries() {
     Env env;
     const qint64 id = env.insert(env.fixture.order());
@@ -309,10 +302,9 @@ private Q_SLOTS:
     const auto loaded = env.repository.load(id);
     VH_VERIFY_OK(loaded);
     QVERIFY(loaded->has_value());
-    QCOMPARE((*loaded)->client, QString());
-    QCOMPARE((*loaded)->manager, QString());
+    QCOMPARE((*loaded)->clientId, env.fixture.clientId);
+    QCOMPARE((*loaded)->managerId, env.fixture.managerId);
     QCOMPARE((*loaded)->route, QStringLiteral("Москва — Берлин"));
-    QCOMPARE((*loaded)->carrier, QString::fromUtf8(test::OrderFixture::kCarrier));
 
     const auto missing = env.repository.load(id + 100);
     VH_VERIFY_OK(missing);

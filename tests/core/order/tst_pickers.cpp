@@ -119,7 +119,7 @@ private Q_SLOTS:
     const qint64 other = order(2, "2026-12-02 09:00:00", "Минск — Рига", "срочно, звонить");
     PickerRepository pickers(f.data.db());
 
-    const auto mine = pickers.earlierOrders(EarlierField::Route, QStringLiteral("ООО «Ромашка»"), QString());
+    const auto mine = pickers.earlierOrders(EarlierField::Route, 1, QString());
     VH_VERIFY_OK(mine);
     QCOMPARE(mine->size(), 2);
     QCOMPARE(mine->at(0).id, second);
@@ -128,12 +128,11 @@ private Q_SLOTS:
     QCOMPARE(*pickers.earlierText(EarlierField::Route, first), QStringLiteral("Москва — Рига"));
     QCOMPARE(*pickers.earlierText(EarlierField::Route, second), QStringLiteral("Москва — Таллин"));
 
-    const auto riga =
-        pickers.earlierOrders(EarlierField::Route, QStringLiteral("ООО «Ромашка»"), QStringLiteral("РИГА"));
+    const auto riga = pickers.earlierOrders(EarlierField::Route, 1, QStringLiteral("РИГА"));
     QCOMPARE(riga->size(), 1);
     QCOMPARE(riga->at(0).id, first);
     // Remarks are looked for in every client's orders.
-    const auto urgent = pickers.earlierOrders(EarlierField::Remark, QString(), QStringLiteral("срочно"));
+    const auto urgent = pickers.earlierOrders(EarlierField::Remark, 0, QStringLiteral("срочно"));
     QCOMPARE(urgent->size(), 2);
     QCOMPARE(urgent->at(0).id, other);
     QCOMPARE(*pickers.earlierText(EarlierField::Remark, other), QStringLiteral("срочно, звонить"));

@@ -99,9 +99,9 @@ private Q_SLOTS:
   void journalDetailBelongsToOneEntry() {
     test::TestDatabase data;
     JournalWriter journal(data.db(), QStringLiteral("O'Neil"));
-    journal.addDetail(QStringLiteral("Маршрут: Москва >> Рига"));
-    journal.addDetail(QStringLiteral("Груз: (пусто) >> Мебель"));
-    VH_VERIFY_OK(journal.write(QStringLiteral("Редактирование заказа № 7")));
+    VH_VERIFY_OK(
+        journal.write({QStringLiteral("Редактирование заказа № 7"),
+                       {QStringLiteral("Маршрут: Москва >> Рига"), QStringLiteral("Груз: (пусто) >> Мебель")}}));
     VH_VERIFY_OK(journal.write(QStringLiteral("Вход в программу")));
     QCOMPARE(data.scalar("SELECT Детализация FROM Протокол WHERE Действие LIKE 'Редакт%'").toString(),
              QStringLiteral("Маршрут: Москва >> Рига\nГруз: (пусто) >> Мебель"));

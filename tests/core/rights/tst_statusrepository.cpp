@@ -27,20 +27,22 @@ private Q_SLOTS:
     JournalWriter journal(data.db(), QStringLiteral("Administrator"));
     const qint64 id = data.exec(QStringLiteral("INSERT INTO Статусы (Название) VALUES ('Логист')"));
     StatusRepository statuses(data.db());
-    VH_VERIFY_OK(statuses.saveRights(id, {{"OrderEditor", true, true}, {"_Route", true, false}, {"#1", true, true}},
-                                     journal, QStringLiteral("Создание полномочий статуса Логист")));
+    const ListEntry status{id, QStringLiteral("Логист")};
+    VH_VERIFY_OK(statuses.saveRights(status, {{"OrderEditor", true, true}, {"_Route", true, false}, {"#1", true, true}},
+                                     true, journal));
     QCOMPARE(stored(data, id, "OrderEditor"), QStringLiteral("0/1"));
     QCOMPARE(stored(data, id, "_Route"), QStringLiteral("1/0"));
     QCOMPARE(stored(data, id, "#1"), QStringLiteral("1/0"));
 
     VH_VERIFY_OK(statuses.saveRights(
-        id, {{"OrderEditor", false, false}, {"_Route", true, true}, {"_Load", false, true}}, journal, QString()));
+        status, {{"OrderEditor", false, false}, {"_Route", true, true}, {"_Load", false, true}}, false, journal));
     QCOMPARE(data.count("Полномочия"), 4);
     QCOMPARE(stored(data, id, "OrderEditor"), QStringLiteral("0/0"));
     QCOMPARE(stored(data, id, "_Route"), QStringLiteral("1/1"));
     QCOMPARE(stored(data, id, "_Load"), QStringLiteral("0/1"));
     QCOMPARE(data.count("Протокол", "Действие='Создание полномочий статуса Логист'"), 1);
-    QCOMPARE(data.count("Протокол"), 1);
+    QCOMPARE(data.count("Протокол", "Действие='Редактирование полномочий статуса Логист'"), 1);
+    QCOMPARE(data.count("Протокол"), 2);
 
     const auto rights = statuses.rights(id);
     VH_VERIFY_OK(rights);
@@ -54,9 +56,8 @@ private Q_SLOTS:
     JournalWriter journal(data.db(), QStringLiteral("Administrator"));
     const qint64 id = data.exec(QStringLiteral("INSERT INTO Статусы (Название) VALUES ('Логист')"));
     data.exec(QStringLiteral("DROP TABLE Протокол"));
-    const auto saved =
-        StatusRepository(data.db()).saveRights(id, {{"OrderEditor", false, true}, {"_Route", true, true}}, journal,
-                                               QStringLiteral("Создание полномочий статуса Логист"));
+    const auto saved = StatusRepository(data.db()).saveRights(
+        {id, QStringLiteral("Логист")}, {{"OrderEditor", false, true}, {"_Route", true, true}}, true, journal);
     QVERIFY(!saved.ok());
     QCOMPARE(data.count("Полномочия"), 0);
   }

@@ -262,6 +262,33 @@ private Q_SLOTS:
     QCOMPARE(groups->currentIndex(), -1);
   }
 
+  // The group list carries rows: a group renamed meanwhile is still the
+  // client's, one deleted meanwhile refuses the save and changes nothing.
+  void groupChangedMeanwhile() {
+    test::TestSession session;
+    test::RecordingMessages messages;
+    const qint64 group = session.data().exec(QStringLiteral("INSERT INTO Группы (Наименование) VALUES ('Оптовики')"));
+    const qint64 id = addClient(session.data(), QStringLiteral("ООО «Ромашка»"), QStringLiteral("Иванов Иван"));
+    ClientEditor editor(session.context());
+    editor.prepare(Mode::Edit, QStringLiteral("Редактирование Клиента"), QStringLiteral("Сохранить"));
+    QVERIFY(editor.load(QStringLiteral("ООО «Ромашка»")));
+    child<QComboBox>(&editor, "ClientGroup")->setCurrentIndex(0);
+    session.data().exec(QStringLiteral("UPDATE Группы SET Наименование='Оптовые покупатели' WHERE ID=:g"),
+                        {{"g", group}});
+    child(&editor, "OKBtn")->click();
+    QCOMPARE(session.data().scalar("SELECT Группа_ID FROM Клиенты WHERE ID=:c", {{"c", id}}).toLongLong(), group);
+    QVERIFY(messages.shown.isEmpty());
+
+    QVERIFY(editor.load(QStringLiteral("ООО «Ромашка»")));
+    QCOMPARE(child<QComboBox>(&editor, "ClientGroup")->currentText(), QStringLiteral("Оптовики"));
+    type(&editor, "ClientOrganization", QStringLiteral("ООО «Ромашка-2»"));
+    session.data().exec(QStringLiteral("DELETE FROM Группы WHERE ID=:g"), {{"g", group}});
+    child(&editor, "OKBtn")->click();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Группа «Оптовики» больше не существует.")});
+    QCOMPARE(session.data().scalar("SELECT Организация FROM Клиенты WHERE ID=:c", {{"c", id}}).toString(),
+             QStringLiteral("ООО «Ромашка»"));
+  }
+
   void rightsHideButtons() {
     test::TestSession session(
         false, {{QStringLiteral("GroupManager"), true, false}, {QStringLiteral("ClientManagerDelete"), true, false}});

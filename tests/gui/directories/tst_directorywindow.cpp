@@ -146,6 +146,52 @@ private Q_SLOTS:
     }
   }
 
+  // Every input box takes at most the width of its name column; a longer
+  // answer (pasted text) is cut to it on creating and on renaming alike.
+  void namedListsTakeAtMost255Characters_data() {
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("client groups") << "groups"
+                                   << "Группы";
+    QTest::newRow("order sources") << "sources"
+                                   << "Источники";
+    QTest::newRow("advertising channels") << "adverts"
+                                          << "Реклама";
+    QTest::newRow("currencies") << "currencies"
+                                << "Валюты";
+  }
+  void namedListsTakeAtMost255Characters() {
+    QFETCH(QString, directory);
+    QFETCH(QString, table);
+    test::TestSession session;
+    test::ScriptedInputBox input;
+    test::RecordingMessages messages;
+    const QHash<QString, DirectoryDescription> descriptions = {{"groups", clientGroupsDirectory()},
+                                                               {"sources", orderSourcesDirectory()},
+                                                               {"adverts", advertsDirectory()},
+                                                               {"currencies", currenciesDirectory()}};
+    DirectoryWindow window(session.context(), descriptions.value(directory));
+    const QString created = QString(300, u'А');
+    const QString renamed = QString(300, u'Б');
+    input.answers = {created, renamed};
+    // The currency's properties dialog opens after creating; it is closed unsaved.
+    std::optional<test::NextModal> properties;
+    if (directory == u"currencies")
+      properties.emplace([](QDialog* dialog) { dialog->reject(); });
+    window.findChild<QPushButton*>(window.description().createButton.name)->click();
+    QCOMPARE(input.asked.first().maxLength, 255);
+    const QString column = window.description().table.column;
+    const auto longest = [&] {
+      return session.data().scalar(QStringLiteral("SELECT max(length(%1)) FROM %2").arg(column, table)).toInt();
+    };
+    QCOMPARE(longest(), 255);
+    test::selectEntry(window, created.left(255));
+    test::click(&window, "EditBtn");
+    QCOMPARE(input.asked.last().maxLength, 255);
+    QCOMPARE(input.asked.last().initial, created.left(255));
+    QCOMPARE(session.data().count(table, QStringLiteral("%1=:n").arg(column), {{"n", renamed.left(255)}}), 1);
+  }
+
   void deleteButtonFollowsRights() {
     test::TestSession session(false, {{QStringLiteral("SourceManagerDelete"), false, false}});
     DirectoryWindow window(session.context(), orderSourcesDirectory());

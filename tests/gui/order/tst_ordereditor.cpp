@@ -80,22 +80,33 @@ struct Editor {
   }
   QString page() const { return get<QTabWidget>("PageControl")->currentWidget()->objectName(); }
 
-  // Every required field of a new order, in roubles.
-  void fillNewOrder() const {
-    choose("ClientName", u8(Fixture::kClient));
-    choose("ClientFaceCombo", u8(Fixture::kContactPerson));
-    choose("AutoType", u8(Fixture::kVehicleType));
-    get<QLineEdit>("Route")->setText(QStringLiteral("Москва — Берлин"));
-    get<QLineEdit>("FREIGHT")->setText(QStringLiteral("Мебель, 12 т"));
-    choose("WorkerName", u8(Fixture::kCarrier));
-    choose("AutoCombo", u8(Fixture::kVehicle));
-    choose("DriverCombo", u8(Fixture::kDriver));
-    choose("WorkerManagerCombo", u8(Fixture::kManager));
-    choose("OrderSourceCombo", QStringLiteral("Постоянный клиент"));
-    choose("CurrencyType", QStringLiteral("Рубль"));
-    combo("CashType")->setCurrentIndex(1);
-    choose("Tarif", u8(Fixture::kTariff));
+  // Every required field of a new order, in roubles, but those left out.
+  void fillNewOrder(const QStringList& leftOut = {}) const {
+    const auto fill = [&](const char* name, const QString& text) {
+      if (leftOut.contains(QLatin1String(name)))
+        return;
+      if (auto* edit = form->findChild<QLineEdit*>(QLatin1String(name)))
+        edit->setText(text);
+      else if (text.isEmpty())
+        combo(name)->setCurrentIndex(1);
+      else
+        choose(name, text);
+    };
+    fill("ClientName", u8(Fixture::kClient));
+    fill("ClientFaceCombo", u8(Fixture::kContactPerson));
+    fill("AutoType", u8(Fixture::kVehicleType));
+    fill("Route", QStringLiteral("Москва — Берлин"));
+    fill("FREIGHT", QStringLiteral("Мебель, 12 т"));
+    fill("WorkerName", u8(Fixture::kCarrier));
+    fill("AutoCombo", u8(Fixture::kVehicle));
+    fill("DriverCombo", u8(Fixture::kDriver));
+    fill("WorkerManagerCombo", u8(Fixture::kManager));
+    fill("OrderSourceCombo", QStringLiteral("Постоянный клиент"));
+    fill("CurrencyType", QStringLiteral("Рубль"));
+    fill("CashType", QString()); // "Безналичный"
+    fill("Tarif", u8(Fixture::kTariff));
   }
+  static inline const QStringList kPaymentPage = {"CurrencyType", "CashType", "Tarif"};
 
   // A stored order to load, saved through the repository.
   qint64 storeOrder(const OrderInput& order) {
@@ -463,6 +474,105 @@ private Q_SLOTS:
     QCOMPARE(e.session.data().count("Расходные", "Заявка_ID=:id", {{"id", id}}), 1);
   }
 
+  // The source decides which of the extra field's rows is stored; a channel
+  // chosen before the source changed is not.
+  void sourceDecidesChannelOrDispatcher_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("thenSource");
+    QTest::addColumn<bool>("ad");
+    QTest::addColumn<bool>("dispatcher");
+    QTest::newRow("advertising") << "Реклама" << Fixture::kAdChannel << QString() << true << false;
+    QTest::newRow("dispatcher") << "Диспетчер" << Fixture::kDispatcher << QString() << false << true;
+    QTest::newRow("other source, stale channel")
+        << "Реклама" << Fixture::kAdChannel << "Рекомендация" << false << false;
+  }
+  void sourceDecidesChannelOrDispatcher() {
+    QFETCH(QString, source);
+    QFETCH(QString, extra);
+    QFETCH(QString, thenSource);
+    QFETCH(bool, ad);
+    QFETCH(bool, dispatcher);
+    Editor e;
+    QVERIFY(e.form->prepareNewOrder());
+    e.fillNewOrder();
+    e.choose("OrderSourceCombo", source);
+    e.choose("SpecCombo", extra);
+    if (!thenSource.isEmpty())
+      e.choose("OrderSourceCombo", thenSource);
+    QVERIFY(e.save());
+    const qint64 id = e.form->orderId();
+    QCOMPARE(e.column(id, "Реклама_ID").toLongLong(), ad ? e.fixture.adChannelId : 0);
+    QCOMPARE(e.column(id, "Диспетчер_ID").toLongLong(), dispatcher ? e.fixture.dispatcherId : 0);
+  }
+
+  // A user whose status hides the money page creates an order without ever
+  // seeing it: nothing there is asked of him, and the order gets the defaults.
+  void userWithoutPaymentRightCreatesAnOrder() {
+    Editor e({{QStringLiteral("PaymentEditor"), false, false}});
+    QStringList pages;
+    connect(e.get<QTabWidget>("PageControl"), &QTabWidget::currentChanged, [&] { pages.append(e.page()); });
+    QVERIFY(e.form->prepareNewOrder());
+    e.fillNewOrder(Editor::kPaymentPage);
+    QVERIFY(e.save());
+    QVERIFY(e.messages.shown.isEmpty());
+    QVERIFY2(!pages.contains(QStringLiteral("PaymentSheet")), qPrintable(pages.join(u',')));
+    QCOMPARE(e.page(), QStringLiteral("OrderSheet"));
+    const qint64 id = e.form->orderId();
+    QCOMPARE(e.column(id, "Валюта_ID").toLongLong(), e.fixture.roubleId);
+    QCOMPARE(e.column(id, "Расчет").toInt(), 1);
+    QCOMPARE(e.column(id, "Тариф_ID").toLongLong(), 0);
+    for (const char* amount : {"ЦенаПеревозки", "Сумма", "СуммаКлиента", "СуммаКлиентаРуб", "СуммаИсполнителю",
+                               "СуммаИсполнителюРуб", "Прибыль"})
+      QCOMPARE(e.column(id, amount).toDouble(), 0.0);
+    QCOMPARE(e.column(id, "ОплатаКлиента").toInt(), 0);
+    QCOMPARE(e.column(id, "ОплатаИсполнителю").toInt(), 0);
+    QVERIFY(e.column(id, "ДатаОплатыКлиента").isNull());
+    QCOMPARE(e.session.data().count("Расходные", "Заявка_ID=:id", {{"id", id}}), 0);
+
+    // The payment opening cannot show the page either.
+    QVERIFY(e.form->loadOrder(id, OrderEditor::Opening::Payment));
+    QCOMPARE(e.page(), QStringLiteral("OrderSheet"));
+  }
+
+  // A required field the status hides or locks is not asked for; neither are
+  // the lists that depend on a choice the user cannot make. What he can fill
+  // is still demanded.
+  void requiredFieldsTheRightsKeepAreNotDemanded_data() {
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QStringList>("leftOut");
+    QTest::addColumn<QStringList>("zeroColumns");
+    QTest::newRow("hidden vehicle type") << "_AutoType" << false << QStringList{"AutoType"} << QStringList{"ТипТС_ID"};
+    QTest::newRow("locked manager") << "_WorkerManager" << true << QStringList{"WorkerManagerCombo"}
+                                    << QStringList{"Менеджер_ID"};
+    QTest::newRow("hidden carrier") << "_WorkerName" << false
+                                    << QStringList{"WorkerName", "AutoCombo", "DriverCombo", "WorkerManagerCombo"}
+                                    << QStringList{"Исполнитель_ID", "Автомобиль_ID", "Водитель_ID", "Менеджер_ID"};
+    QTest::newRow("hidden currency") << "_CurrencyType" << false << QStringList{"CurrencyType"} << QStringList{};
+  }
+  void requiredFieldsTheRightsKeepAreNotDemanded() {
+    QFETCH(QString, right);
+    QFETCH(bool, read);
+    QFETCH(QStringList, leftOut);
+    QFETCH(QStringList, zeroColumns);
+    Editor e({{right, read, false}});
+    QVERIFY(e.form->prepareNewOrder());
+    e.fillNewOrder(leftOut);
+    // Another required field left empty is still refused.
+    e.get<QLineEdit>("FREIGHT")->clear();
+    QVERIFY(!e.save());
+    QCOMPARE(e.messages.texts(), QStringList{QStringLiteral("Все обязательные поля должны быть заполнены.")});
+    e.get<QLineEdit>("FREIGHT")->setText(QStringLiteral("Мебель, 12 т"));
+    QVERIFY(e.save());
+    const qint64 id = e.form->orderId();
+    for (const QString& column : zeroColumns)
+      QCOMPARE(e.column(id, column).toLongLong(), 0);
+    QCOMPARE(e.column(id, "Валюта_ID").toLongLong(), e.fixture.roubleId);
+  }
+
+  // A row chosen in the editor and deleted in another window before the save
+  // refuses the save, naming the entry as the list showed it.
   void failedSaveKeepsTheWindowOpen() {
     Editor e;
     QVERIFY(e.form->prepareNewOrder());
@@ -470,7 +580,10 @@ private Q_SLOTS:
     e.session.data().exec("DELETE FROM Менеджеры WHERE ID=:id", {{"id", e.fixture.managerId}});
     QVERIFY(!e.save());
     QCOMPARE(e.messages.last().icon, QMessageBox::Critical);
-    QVERIFY(e.messages.last().text.contains(u8(Fixture::kManager)));
+    QCOMPARE(e.messages.last().text,
+             QStringLiteral("«%1» (Менеджер) нет в справочнике: возможно, запись удалили в другом окне. "
+                            "Выберите значение заново.")
+                 .arg(u8(Fixture::kManager)));
     QCOMPARE(e.session.data().count("Заявки"), 0);
     QCOMPARE(e.get<QLineEdit>("Route")->text(), QStringLiteral("Москва — Берлин"));
   }
@@ -499,9 +612,8 @@ private Q_SLOTS:
   void storedOrderLoadsAsSaved() {
     Editor e;
     OrderInput order = e.fixture.order();
-    order.source = QStringLiteral("Диспетчер");
-    order.extraShown = true;
-    order.extra = u8(Fixture::kDispatcher);
+    order.sourceId = e.fixture.dispatcherSourceId;
+    order.dispatcherId = e.fixture.dispatcherId;
     order.sum = 999; // not the freight rate plus expenses: shown as stored
     order.clientPaid = true;
     order.clientSum = 900;

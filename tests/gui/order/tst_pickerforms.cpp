@@ -78,8 +78,8 @@ private Q_SLOTS:
 
     EarlierValuePicker picker(session.context(), EarlierField::Route);
     QCOMPARE(picker.objectName(), QStringLiteral("TRepeatRouteForm"));
-    QVERIFY(!picker.prepare(QString())); // no client, no picker
-    QVERIFY(picker.prepare(QStringLiteral("ООО «Ромашка»")));
+    QVERIFY(!picker.prepare(0)); // no client, no picker
+    QVERIFY(picker.prepare(1));
     auto* dates = picker.findChild<QListWidget*>("Dates");
     auto* route = picker.findChild<QPlainTextEdit*>("Route");
     QCOMPARE(dates->count(), 2);
@@ -104,10 +104,10 @@ private Q_SLOTS:
     test::TestSession session;
     session.data().exec(QStringLiteral("INSERT INTO Заявки (Дополнительно) VALUES ('Звонить перед подачей')"));
     EarlierValuePicker picker(session.context(), EarlierField::Remark);
-    QVERIFY(picker.prepare(QString()));
+    QVERIFY(picker.prepare(0));
     picker.findChild<QLineEdit*>("Search")->setText(QStringLiteral("звонить"));
     picker.findBtnClick();
-    QVERIFY(picker.prepare(QString()));
+    QVERIFY(picker.prepare(0));
     QCOMPARE(picker.findChild<QPlainTextEdit*>("Memo")->toPlainText(), QStringLiteral("Звонить перед подачей"));
     QCOMPARE(picker.findChild<QListWidget*>("Dates")->count(), 1);
   }

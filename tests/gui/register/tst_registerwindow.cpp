@@ -194,6 +194,21 @@ private Q_SLOTS:
     QCOMPARE(messages.texts(), QStringList{"Поиск завершен."});
   }
 
+  // Round amounts read in full, so that the find command finds them as typed.
+  void roundAmountsShowAllTheirDigits() {
+    RegisterFixture f;
+    const qint64 id = f.order(QStringLiteral("Москва — Рига"), 100000, 200000, f.painter, f.driverA);
+    f.order(QStringLiteral("Минск — Варшава"), 1500000.5, 0.1, f.painter, f.driverA);
+    test::RecordingMessages messages;
+    RegisterWindow main(f.session.context(), ViewSettings());
+    main.reloadRegister(false);
+    QCOMPARE(column(main, RegisterModel::ColSum), (QStringList{"100000", "1500000,5"}));
+    QCOMPARE(column(main, RegisterModel::ColClientRub), (QStringList{"200000", "0,1"}));
+    QVERIFY(main.findNext({QStringLiteral("100000"), false, true, true}));
+    QCOMPARE(main.selectedOrder(), std::optional<qint64>(id));
+    QVERIFY(messages.shown.isEmpty());
+  }
+
   void columnMenuShowsAndHidesColumns() {
     RegisterFixture f;
     f.order(QStringLiteral("A"), 1, 1, f.painter, f.driverA);

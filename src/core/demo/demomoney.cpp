@@ -1,0 +1,81 @@
+// Demo money directories: the rates of the day before, tariffs and expense
+// kinds with their defaults in every currency, and the forwarder's firms.
+#include "core/db/statement.h"
+#include "core/demo/demoparts.h"
+
+#include <cmath>
+
+namespace vh::demo {
+
+namespace {
+
+void addFirms(Database& db) {
+  Statement firm(db, QStringLiteral("INSERT INTO Фирмы (Фирма, Телефон, Реквизиты, Умолчание) "
+                                    "VALUES (:Фирма, :Телефон, :Реквизиты, :Умолчание)"));
+  firm.bind(QStringLiteral("Фирма"), QStringLiteral("ООО «Верхольм Интернешнл»"))
+      .bind(QStringLiteral("Телефон"), QStringLiteral("+7 (812) 640-12-12"))
+      .bind(QStringLiteral("Реквизиты"),
+            QStringLiteral("ИНН 7801234567, КПП 780101001\nр/с 40702810900000012345 в ПАО «Банк "
+                           "Санкт-Петербург»\nк/с 30101810900000000790, БИК 044030790\n"
+                           "199034, Санкт-Петербург, Невская наб., д. 12, оф. 4"))
+      .bind(QStringLiteral("Умолчание"), true);
+  firm.exec();
+  firm.bind(QStringLiteral("Фирма"), QStringLiteral("ООО «Верхольм Логистик»"))
+      .bind(QStringLiteral("Телефон"), QStringLiteral("+7 (495) 730-45-45"))
+      .bind(QStringLiteral("Реквизиты"),
+            QStringLiteral("ИНН 7701987654, КПП 770101001\nр/с 40702810300000054321 в АО «Альфа-Банк»\n"
+                           "к/с 30101810200000000593, БИК 044525593\n125009, Москва, ул. Тверская, д. 7"))
+      .bind(QStringLiteral("Умолчание"), false);
+  firm.exec();
+}
+
+} // namespace
+
+Money addMoney(Database& db, const DemoDataOptions& options) {
+  Money money;
+  money.currencies = idsOf(db, QStringLiteral("SELECT ID FROM Валюты ORDER BY ID"));
+  Statement rate(db, QStringLiteral("UPDATE Валюты SET Курс=:Курс, Обновлено=:Обновлено WHERE Код=:Код"));
+  for (const auto& [code, value] : {std::pair{"USD", 78.4512}, std::pair{"EUR", 91.2370}}) {
+    rate.bind(QStringLiteral("Курс"), value)
+        .bind(QStringLiteral("Обновлено"), options.today.addDays(-1))
+        .bind(QStringLiteral("Код"), QString::fromLatin1(code));
+    rate.exec();
+  }
+  money.rates = {1.0, 78.4512, 91.2370};
+
+  for (const char* name : {"Срочный", "Сборный груз", "Международный FTL"})
+    insertName(db, QStringLiteral("Тарифы"), QStringLiteral("Тариф"), QString::fromUtf8(name));
+  money.tariffs = idsOf(db, QStringLiteral("SELECT ID FROM Тарифы ORDER BY ID"));
+  Statement tariffDefault(db, QStringLiteral("INSERT INTO УмолчанияТарифов (Тариф_ID, Валюта_ID, ПоУмолчанию) "
+                                             "VALUES (:Тариф_ID, :Валюта_ID, :ПоУмолчанию)"));
+  for (int t = 0; t < money.tariffs.size(); ++t) {
+    const QList<double> base = {90000.0 + 30000 * t, 1150.0 + 380 * t, 1000.0 + 330 * t};
+    for (int c = 0; c < money.currencies.size() && c < base.size(); ++c) {
+      tariffDefault.bind(QStringLiteral("Тариф_ID"), money.tariffs[t])
+          .bind(QStringLiteral("Валюта_ID"), money.currencies[c])
+          .bind(QStringLiteral("ПоУмолчанию"), base[c]);
+      tariffDefault.exec();
+    }
+  }
+
+  Statement expenseDefault(db, QStringLiteral("INSERT INTO УмолчанияРасходов (Расход_ID, Валюта_ID, ПоУмолчанию) "
+                                              "VALUES (:Расход_ID, :Валюта_ID, :ПоУмолчанию)"));
+  const QList<std::pair<const char*, double>> expenseKinds = {{"Таможенное оформление", 12000},
+                                                              {"Страхование груза", 4500},
+                                                              {"Погрузочные работы", 3000},
+                                                              {"Сверхнормативный простой", 8000}};
+  for (const auto& [name, roubles] : expenseKinds) {
+    const qint64 id = insertName(db, QStringLiteral("Расходы"), QStringLiteral("Расход"), QString::fromUtf8(name));
+    money.expenseKinds.append(id);
+    for (int c = 0; c < money.currencies.size() && c < money.rates.size(); ++c) {
+      expenseDefault.bind(QStringLiteral("Расход_ID"), id)
+          .bind(QStringLiteral("Валюта_ID"), money.currencies[c])
+          .bind(QStringLiteral("ПоУмолчанию"), std::round(roubles / money.rates[c]));
+      expenseDefault.exec();
+    }
+  }
+  addFirms(db);
+  return money;
+}
+
+} // namespace vh::demo
