@@ -74,12 +74,11 @@ int RegisterModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : kRegisterColumnCount;
 }
 
-QString RegisterModel::cellText(int row, int column) const {
-  const RegisterRow& r = m_rows.at(size_t(row));
+QString RegisterModel::cellText(const RegisterRow& r, int column, const QLocale& locale) {
   const auto moment = [](const QDateTime& t) {
     return t.isValid() ? t.toString(QStringLiteral("dd.MM. — HH:mm")) : QString();
   };
-  const auto number = [this](double v) { return formatGeneral(v, m_locale); };
+  const auto number = [&locale](double v) { return formatGeneral(v, locale); };
   switch (column) {
   case ColId: return QString::number(r.id);
   case ColStart: return moment(r.start);

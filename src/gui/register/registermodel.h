@@ -50,8 +50,11 @@ public:
   int rowOfId(qint64 id) const;
   void removeOrder(qint64 id);
 
-  // The text a cell shows (what the find command searches).
-  QString cellText(int row, int column) const;
+  // The text a cell shows (what the find command and the quick search search).
+  QString cellText(int row, int column) const { return cellText(m_rows.at(size_t(row)), column, m_locale); }
+  // The same for a row held elsewhere, numbers written in locale; safe on any thread.
+  static QString cellText(const RegisterRow& row, int column, const QLocale& locale);
+  const std::vector<RegisterRow>& rows() const { return m_rows; }
   // Orders two rows by one column's value (not its text): numbers and dates compare as such.
   int compare(int rowA, int rowB, int column) const;
 

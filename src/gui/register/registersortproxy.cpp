@@ -37,4 +37,15 @@ bool RegisterSortProxy::lessThan(const QModelIndex& left, const QModelIndex& rig
   return order != 0 ? order < 0 : left.row() < right.row();
 }
 
+bool RegisterSortProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+  return !m_shown || m_shown->contains(m_source->rowAt(sourceRow).id);
+}
+
+void RegisterSortProxy::setShownOrders(std::optional<QSet<qint64>> ids) {
+  if (!ids && !m_shown)
+    return;
+  m_shown = std::move(ids);
+  invalidateFilter();
+}
+
 } // namespace vh

@@ -11,6 +11,7 @@
 #include "gui/register/filtercommands.h"
 #include "gui/register/finddialog.h"
 #include "gui/register/ordercommands.h"
+#include "gui/register/quicksearch.h"
 #include "gui/register/registermodel.h"
 #include "gui/register/registersortproxy.h"
 #include "gui/register/registerview.h"
@@ -19,10 +20,13 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -52,6 +56,7 @@ const char* const kToolbarLayout[] = {"OrderCreateBtn",
                                       "|",
                                       "DelFilterBtn",
                                       ">",
+                                      "QuickSearch",
                                       "FilterBtn"};
 const char* const kCaptionedOnToolbar[] = {"OrderCreateBtn", "OrderEditBtn",  "PaymentBtn", "DublicateBtn",
                                            "WordReportBtn",  "TotalPriceBtn", "FilterBtn"};
@@ -93,6 +98,7 @@ RegisterWindow::RegisterWindow(AppContext& context, const ViewSettings& view, QW
   createCommands();
   applyRights(this, m_context.session().rights);
   hideEmptyMenus(menuBar());
+  createQuickSearch();
   buildToolbarAndPopup();
   createStatusBar();
 
@@ -248,6 +254,10 @@ void RegisterWindow::buildToolbarAndPopup() {
       separatorPending = false;
       continue;
     }
+    if (key == m_searchEdit->objectName()) {
+      m_toolbar->addWidget(m_searchEdit);
+      continue;
+    }
     QAction* action = findChild<QAction*>(key);
     if (!action || !action->isVisible())
       continue;
@@ -310,6 +320,38 @@ void RegisterWindow::createStatusBar() {
   updateSelectedCount();
 }
 
+void RegisterWindow::createQuickSearch() {
+  m_searchEdit = new QLineEdit(this);
+  m_searchEdit->setObjectName(QStringLiteral("QuickSearch"));
+  m_searchEdit->setPlaceholderText(QStringLiteral("Поиск по заказам"));
+  m_searchEdit->setToolTip(QStringLiteral("Поиск по заказам (Ctrl+E); Esc очищает"));
+  m_searchEdit->setClearButtonEnabled(true);
+  m_searchEdit->setMinimumWidth(m_searchEdit->fontMetrics().horizontalAdvance(QStringLiteral("Поиск по заказам")) * 2);
+  m_searchEdit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  m_searchEdit->installEventFilter(this);
+  m_quickSearch = new QuickSearch(
+      m_model, m_proxy,
+      [this] {
+        QList<int> shown;
+        for (int n = 0; n < kRegisterColumnCount; ++n) {
+          if (!m_grid->isColumnHidden(n))
+            shown.append(n);
+        }
+        return shown;
+      },
+      this);
+  connect(m_searchEdit, &QLineEdit::textChanged, m_quickSearch, &QuickSearch::setText);
+  connect(m_quickSearch, &QuickSearch::applied, this, [this] {
+    setFilterPanel(m_rowsFiltered, m_model->rowCount());
+    updateSelectedCount();
+  });
+  auto* focusSearch = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+  connect(focusSearch, &QShortcut::activated, this, [this] {
+    m_searchEdit->setFocus(Qt::ShortcutFocusReason);
+    m_searchEdit->selectAll();
+  });
+}
+
 QString RegisterWindow::statusText(int panel) const {
   return m_panels[panel - 1]->text();
 }
@@ -319,8 +361,12 @@ void RegisterWindow::setFilterPanel(bool filtered, int count) {
   m_filterIcon->setPixmap(
       icon(filtered ? QStringLiteral("filter-on") : QStringLiteral("filter-off")).pixmap(size, size));
   m_filterIcon->setProperty("filtered", filtered);
-  m_panels[2]->setText(filtered ? QStringLiteral("Отобрано заказов: %1").arg(count)
-                                : QStringLiteral("Фильтр не задан"));
+  m_rowsFiltered = filtered;
+  if (m_quickSearch && m_quickSearch->isActive())
+    m_panels[2]->setText(QStringLiteral("Найдено: %1 из %2").arg(m_proxy->rowCount()).arg(count));
+  else
+    m_panels[2]->setText(filtered ? QStringLiteral("Отобрано заказов: %1").arg(count)
+                                  : QStringLiteral("Фильтр не задан"));
 }
 
 void RegisterWindow::reloadRegister(bool filtered) {
@@ -388,6 +434,9 @@ void RegisterWindow::applyStartColumnRight() {
 }
 
 void RegisterWindow::updateVisibleCount() {
+  // The quick search looks in the columns shown.
+  if (m_quickSearch->isActive())
+    m_quickSearch->apply();
   const int shown = kRegisterColumnCount - m_grid->horizontalHeader()->hiddenSectionCount();
   m_panels[1]->setText(QStringLiteral("Видимых полей: %1").arg(shown));
 }
@@ -420,7 +469,11 @@ void RegisterWindow::selectOrder(qint64 id) {
   const int row = m_model->rowOfId(id);
   if (row < 0)
     return;
-  const QModelIndex at = m_proxy->mapFromSource(m_model->index(row, 0));
+  QModelIndex at = m_proxy->mapFromSource(m_model->index(row, 0));
+  if (!at.isValid() && m_quickSearch->isActive()) {
+    m_searchEdit->clear();
+    at = m_proxy->mapFromSource(m_model->index(row, 0));
+  }
   const int column = m_grid->horizontalHeader()->logicalIndexAt(0);
   const QModelIndex cell = m_proxy->index(at.row(), qMax(0, column));
   m_grid->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -502,7 +555,16 @@ void RegisterWindow::sectionResized(int column, int, int newSize) {
 }
 
 bool RegisterWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_grid->horizontalHeader()->viewport()) {
+  if (watched == m_searchEdit && event->type() == QEvent::KeyPress) {
+    // Esc empties the search, and then goes back to the grid.
+    if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      if (m_searchEdit->text().isEmpty())
+        m_grid->setFocus(Qt::ShortcutFocusReason);
+      else
+        m_searchEdit->clear();
+      return true;
+    }
+  } else if (watched == m_grid->horizontalHeader()->viewport()) {
     if (event->type() == QEvent::MouseButtonPress)
       m_headerPressed = true;
     else if (event->type() == QEvent::MouseButtonRelease)

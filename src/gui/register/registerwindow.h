@@ -8,6 +8,7 @@
 #include <optional>
 
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QToolBar;
 
@@ -18,6 +19,7 @@ class FilterCommands;
 class FindDialog;
 class MaintenanceCommands;
 class OrderCommands;
+class QuickSearch;
 class RegisterModel;
 class RegisterSortProxy;
 class RegisterView;
@@ -46,6 +48,7 @@ public:
 
   // The order in the current row, if any.
   std::optional<qint64> selectedOrder() const;
+  // Makes the order the current row; a quick search that hides it is given up.
   // The orders of the selected rows, in grid order.
   QList<qint64> selectedOrders() const;
   void selectOrder(qint64 id);
@@ -56,6 +59,7 @@ public:
   OrderCommands& orderCommands() { return *m_orders; }
   RegisterView* grid() const { return m_grid; }
   RegisterModel* registerModel() const { return m_model; }
+  QuickSearch* quickSearch() const { return m_quickSearch; }
   // The text of a status bar panel, 1 to 5.
   QString statusText(int panel) const;
 
@@ -83,6 +87,7 @@ private:
   void createViewMenu(QMenu* menu);
   void buildToolbarAndPopup();
   void createStatusBar();
+  void createQuickSearch();
   void applyColumnLayout();
   void applyStartColumnRight();
   void updateVisibleCount();
@@ -113,6 +118,10 @@ private:
   QLabel* m_filterIcon = nullptr;
   FindDialog* m_findDialog = nullptr;
   FilterCommands* m_filterCommands = nullptr;
+  QLineEdit* m_searchEdit = nullptr;
+  QuickSearch* m_quickSearch = nullptr;
+  // Whether the rows shown came from the filter, for the count panel.
+  bool m_rowsFiltered = false;
   // The last match of the find command, in view row and visual column.
   int m_findRow = -1;
   int m_findColumn = -1;

@@ -49,10 +49,12 @@ struct Debts {
       o.clientSum = 1000;
       o.carrierPaid = true;
     });
-    add([](OrderInput& o) {
-      o.client = QString::fromUtf8(Fixture::kOtherClient);
-      o.contactPerson = QString::fromUtf8(Fixture::kOtherContactPerson);
-      o.currency = QStringLiteral("Евро");
+    add([this](OrderInput& o) {
+      o.clientId = fixture.otherClientId;
+      o.contactPersonId = session.data()
+                              .scalar("SELECT ID FROM Заказчики WHERE Клиент_ID=:c", {{"c", fixture.otherClientId}})
+                              .toLongLong();
+      o.currencyId = session.data().scalar("SELECT ID FROM Валюты WHERE Код='EUR'").toLongLong();
       o.carrierPaid = true;
     });
     main = std::make_unique<RegisterWindow>(session.context(), ViewSettings());
