@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "gui/common/backgroundjob.h"
+
 // QTEST_MAIN with the program's own set-up: Russian locale, settings kept
 // in Qt's test locations so that tests never touch a user's configuration.
 #define VH_TEST_MAIN(TestObject)                                                                                       \
@@ -17,7 +19,12 @@
     app.setAttribute(Qt::AA_Use96Dpi, true);                                                                           \
     TestObject tc;                                                                                                     \
     QTEST_SET_MAIN_SOURCE_PATH                                                                                         \
-    return QTest::qExec(&tc, argc, argv);                                                                              \
+    const int failures = QTest::qExec(&tc, argc, argv);                                                                \
+    /* Abandoned background work may still log while it stops, and the */                                              \
+    /* test logger has gone by now. */                                                                                 \
+    qInstallMessageHandler(nullptr);                                                                                   \
+    vh::BackgroundJob::waitForAll();                                                                                   \
+    return failures;                                                                                                   \
   }
 
 // Fails the test with the error's own text when a Result is not ok.

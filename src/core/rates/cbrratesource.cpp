@@ -124,8 +124,11 @@ std::optional<QByteArray> CbrRateSource::download(const QString& url, std::stop_
   const CURLcode code = curl_easy_perform(handle);
   if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
     return failed(QStringLiteral("%1: the answer is larger than %2 KB").arg(url).arg(kMaxDailyRatesBytes / 1024));
-  if (code == CURLE_ABORTED_BY_CALLBACK)
-    return failed(QStringLiteral("%1: no longer needed, stopped").arg(url));
+  if (code == CURLE_ABORTED_BY_CALLBACK) {
+    // Stopped because no one waits for the answer any more: nothing to warn of.
+    setLastError(QStringLiteral("%1: no longer needed, stopped").arg(url));
+    return std::nullopt;
+  }
   if (code != CURLE_OK) {
     const QString reason = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(code));
     return failed(QStringLiteral("%1: %2").arg(url, reason));

@@ -22,6 +22,10 @@ QThreadPool* BackgroundJob::pool() {
   return threads;
 }
 
+void BackgroundJob::waitForAll() {
+  pool()->waitForDone();
+}
+
 void BackgroundJob::drop() {
   m_stop.request_stop();
   m_stop = std::stop_source();

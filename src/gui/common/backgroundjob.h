@@ -51,6 +51,9 @@ public:
   void cancel();
   bool isBusy() const { return m_watcher != nullptr; }
 
+  // Waits until all background work, abandoned work included, has ended.
+  static void waitForAll();
+
 signals:
   void busyChanged(bool busy);
 
