@@ -48,9 +48,9 @@ public:
 
   // The order in the current row, if any.
   std::optional<qint64> selectedOrder() const;
-  // Makes the order the current row; a quick search that hides it is given up.
   // The orders of the selected rows, in grid order.
   QList<qint64> selectedOrders() const;
+  // Makes the order the current row; a quick search that hides it is given up.
   void selectOrder(qint64 id);
   void removeOrderRow(qint64 id);
 
