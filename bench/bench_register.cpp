@@ -49,11 +49,17 @@ void measureQuickSearch(vh::RegisterRepository& repository, QTextStream& out) {
     QApplication::processEvents();
     out << "  \"" << now << "\": " << proxy.rowCount() << " found in " << timer.elapsed() << " ms" << Qt::endl;
   };
-  for (const QChar ch : typed)
-    keystroke(text += ch);
-  while (!text.isEmpty()) {
-    text.chop(1);
-    keystroke(text);
+  for (const bool sorted : {false, true}) {
+    if (sorted) {
+      proxy.cycle(vh::RegisterModel::ColId);
+      out << "  sorted by number:" << Qt::endl;
+    }
+    for (const QChar ch : typed)
+      keystroke(text += ch);
+    while (!text.isEmpty()) {
+      text.chop(1);
+      keystroke(text);
+    }
   }
 }
 

@@ -45,7 +45,10 @@ void RegisterSortProxy::setShownOrders(std::optional<QSet<qint64>> ids) {
   if (!ids && !m_shown)
     return;
   m_shown = std::move(ids);
-  invalidateFilter();
+  // One layout change rather than the row by row removals and insertions of
+  // invalidateFilter(): a search that drops every other row of 100 000 would
+  // send the grid tens of thousands of ranges.
+  invalidate();
 }
 
 } // namespace vh
