@@ -20,6 +20,7 @@ namespace vh {
 // owner drops the earlier result unseen and requests its work to stop through
 // the stop token it was given. The work must therefore own or share all it
 // uses, never the window's widgets or its database connection.
+// For work the window must wait for, see runInBackground().
 class BackgroundJob final : public QObject {
   Q_OBJECT
 

@@ -13,6 +13,7 @@ namespace vh {
 // and keys are dropped (so nothing starts twice), and a note with label
 // appears over parent when the work takes more than a moment. work must not
 // touch a widget or the program's database connection.
+// For work the user may go on without, or supersede, see BackgroundJob.
 void runInBackground(QWidget* parent, const QString& label, const std::function<void()>& work);
 
 // The same bound to a window and a label, for code that takes a runner.
