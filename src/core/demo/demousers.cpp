@@ -6,13 +6,15 @@
 namespace vh::demo {
 
 QList<Author> addUsers(Database& db, const DemoDataOptions& options) {
-  // Managers may not administer users or delete orders.
+  // Managers may not administer users, delete orders or directory entries,
+  // nor change the currencies, tariffs and firms the whole office relies on.
   const qint64 managerStatus =
       insertName(db, QStringLiteral("Статусы"), QStringLiteral("Название"), QStringLiteral("Менеджер"));
   Statement right(db, QStringLiteral("INSERT INTO Полномочия (Status_ID, Поле, Изменение) "
                                      "VALUES (:Status_ID, :Поле, :Изменение)"));
-  for (const char* key :
-       {"UserManager", "StatusManager", "DBManager", "OrderDelete", "UserManagerDelete", "StatusManagerDelete"}) {
+  for (const char* key : {"UserManager", "StatusManager", "DBManager", "OrderDelete", "UserManagerDelete",
+                          "StatusManagerDelete", "ClientManagerDelete", "WorkerManagerDelete", "SourceManagerDelete",
+                          "TarifManagerBtn", "CurrencyManagerBtn", "FirmManagerBtn"}) {
     right.bind(QStringLiteral("Status_ID"), managerStatus)
         .bind(QStringLiteral("Поле"), QString::fromLatin1(key))
         .bind(QStringLiteral("Изменение"), false);

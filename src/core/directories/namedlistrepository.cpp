@@ -105,4 +105,19 @@ Result<void> NamedListRepository::remove(const QString& name, JournalWriter& jou
   });
 }
 
+Result<OrderReferences> NamedListRepository::orderReferences(const QString& name, const QString& orderColumn) {
+  return attempt([&] {
+    Statement q(m_db, QStringLiteral("SELECT COUNT(*) AS total, COALESCE(SUM(CASE WHEN Done THEN 0 ELSE 1 END), 0) "
+                                     "AS active FROM Заявки WHERE %1 IN (SELECT ID FROM %2 WHERE %3=:name%4)")
+                          .arg(orderColumn, m_table.table, m_table.column, listedCondition()));
+    q.bind(QStringLiteral("name"), name);
+    OrderReferences references;
+    if (q.first()) {
+      references.total = int(q.integer(QStringLiteral("total")));
+      references.active = int(q.integer(QStringLiteral("active")));
+    }
+    return references;
+  });
+}
+
 } // namespace vh

@@ -43,6 +43,12 @@ NamedTable clientGroupsTable();
 NamedTable orderSourcesTable();
 NamedTable advertsTable();
 
+// The orders that point at a directory entry, the archived ones among them.
+struct OrderReferences final {
+  int total = 0;
+  int active = 0;
+};
+
 // The statements shared by every directory window. Table and column names
 // come from the program's own descriptions; names typed by users are bound.
 // The table's journal action is written in the same transaction as the
@@ -59,6 +65,8 @@ public:
   Result<qint64> insert(const QString& name, JournalWriter& journal);
   Result<void> rename(const QString& oldName, const QString& newName, JournalWriter& journal);
   Result<void> remove(const QString& name, JournalWriter& journal);
+  // The orders whose column of Заявки holds the row of the entry of this name.
+  Result<OrderReferences> orderReferences(const QString& name, const QString& orderColumn);
 
 private:
   QString listedCondition() const;

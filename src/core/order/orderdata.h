@@ -111,6 +111,11 @@ struct StoredOrder final : OrderRecord {
   qint64 id = 0;
 };
 
+// The order a duplicate starts from: the same trip, parties, vehicle, prices
+// and expenses, but a new trip is not paid yet. (It is stored active whatever
+// the source's archive mark: saving inserts it as a new order.)
+StoredOrder unpaidCopy(StoredOrder order);
+
 // Who registered an order, when, and whether it is archived.
 struct OrderProperties final {
   QDateTime created;

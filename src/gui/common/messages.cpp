@@ -58,6 +58,12 @@ bool confirm(QWidget* parent, const QString& text, const QString& caption) {
          QMessageBox::Yes;
 }
 
+QMessageBox::StandardButton askToSave(QWidget* parent, const QString& text) {
+  return MessageBoxes::instance().show(parent,
+                                       {QMessageBox::Question, QStringLiteral("Подтверждение"), text,
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes});
+}
+
 void plain(QWidget* parent, const QString& text) {
   MessageBoxes::instance().show(parent, {QMessageBox::NoIcon, kAppTitle, text});
 }

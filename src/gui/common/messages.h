@@ -45,6 +45,9 @@ void warning(QWidget* parent, const QString& text, const QString& caption = QStr
 void information(QWidget* parent, const QString& text, const QString& caption = QStringLiteral("Сообщение"));
 // Question icon, Yes and No; true on Yes.
 bool confirm(QWidget* parent, const QString& text, const QString& caption);
+// Question icon, Yes, No and Cancel (Yes the default): the question asked
+// before a changed window is closed. Yes saves, No discards, Cancel stays.
+QMessageBox::StandardButton askToSave(QWidget* parent, const QString& text);
 // The application title as caption, no icon, OK.
 void plain(QWidget* parent, const QString& text);
 // The one application-wide box for failures: our message, with the engine's

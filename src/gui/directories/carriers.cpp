@@ -19,8 +19,14 @@ DirectoryDescription carriersDirectory() {
                                 {QStringLiteral("Создание транспортной компании"), QStringLiteral("Создать"),
                                  QStringLiteral("Редактирование транспортной компании"), QStringLiteral("Сохранить")});
   // Its vehicles, managers and orders keep the carrier's ID.
-  useConfirmedDelete(
-      d, {QStringLiteral("Вы действительно хотите удалить Исполнителя?"), QStringLiteral("Подтверждение удаления")});
+  DeleteTexts deleting{QStringLiteral("Вы действительно хотите удалить Исполнителя?"),
+                       QStringLiteral("Подтверждение удаления")};
+  deleting.orderColumn = QStringLiteral("Исполнитель_ID");
+  deleting.ordersQuestion = [](const QString& name, const OrderReferences& orders) {
+    return QStringLiteral("У исполнителя «%1» %2 (%3). В них поле «Исполнитель» станет пустым. Удалить исполнителя?")
+        .arg(name, orderCount(orders.total), activeCount(orders.active));
+  };
+  useConfirmedDelete(d, deleting);
   return d;
 }
 

@@ -19,8 +19,14 @@ DirectoryDescription clientsDirectory() {
   useEntryEditor<ClientEditor>(d, {QStringLiteral("Создание Клиента"), QStringLiteral("Создать"),
                                    QStringLiteral("Редактирование Клиента"), QStringLiteral("Сохранить")});
   // Its contact persons and orders keep the client's ID.
-  useConfirmedDelete(
-      d, {QStringLiteral("Вы действительно хотите удалить Клиента?"), QStringLiteral("Подтверждение удаления")});
+  DeleteTexts deleting{QStringLiteral("Вы действительно хотите удалить Клиента?"),
+                       QStringLiteral("Подтверждение удаления")};
+  deleting.orderColumn = QStringLiteral("Клиент_ID");
+  deleting.ordersQuestion = [](const QString& name, const OrderReferences& orders) {
+    return QStringLiteral("У клиента «%1» %2 (%3). В них поле «Клиент» станет пустым. Удалить клиента?")
+        .arg(name, orderCount(orders.total), activeCount(orders.active));
+  };
+  useConfirmedDelete(d, deleting);
   d.extras.append({{QStringLiteral("ExportBtn"), QStringLiteral("Экспорт в Word")},
                    [](DirectoryWindow& window, const QString&) { exportClientList(window); },
                    false});

@@ -1,6 +1,7 @@
 #include "gui/directories/entryeditor.h"
 
 #include "gui/app/appcontext.h"
+#include "gui/common/inputstate.h"
 #include "gui/common/rightsapplier.h"
 
 #include <QComboBox>
@@ -60,10 +61,27 @@ bool EntryEditor::requireFilled(const QList<QWidget*>& fields, const QString& me
 
 void EntryEditor::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  m_shownState = inputState(this);
   if (m_mode == Mode::Create && m_firstField)
     m_firstField->setFocus();
   else if (m_okButton)
     m_okButton->setFocus();
+}
+
+void EntryEditor::reject() {
+  // Never shown, nothing typed.
+  const bool changed = !m_shownState.isEmpty() && inputState(this) != m_shownState;
+  if (changed && m_okButton && m_okButton->isEnabled()) {
+    switch (msg::askToSave(this, QStringLiteral("Сохранить изменения?"))) {
+    case QMessageBox::Yes:
+      // Saved with every check; a refused save keeps the window open.
+      okBtnClick();
+      return;
+    case QMessageBox::No: break;
+    default: return;
+    }
+  }
+  QDialog::reject();
 }
 
 void EntryEditor::okBtnClick() {

@@ -24,6 +24,12 @@ public:
   enum class Mode { Create, Edit };
 
   Mode mode() const { return m_mode; }
+
+public Q_SLOTS:
+  // Esc, "Отмена" and the close button ask before changes are thrown away.
+  void reject() override;
+
+public:
   // The opener's settings for one opening.
   void prepare(Mode mode, const QString& caption, const QString& okCaption);
 
@@ -55,6 +61,8 @@ private:
   Mode m_mode = Mode::Create;
   QWidget* m_firstField = nullptr;
   QPushButton* m_okButton = nullptr;
+  // The fields as the window was shown: closing without saving asks when they differ.
+  QStringList m_shownState;
 };
 
 } // namespace vh

@@ -66,11 +66,47 @@ void renameByInputBox(DirectoryWindow& window, const QString& name, const InputB
   window.replaceName(name, newName);
 }
 
+namespace {
+
+// The Russian form of a count: one, a few (2 to 4), many.
+QString counted(int count, const char* one, const char* few, const char* many) {
+  const int lastTwo = count % 100;
+  const int last = count % 10;
+  const char* word = many;
+  if (last == 1 && lastTwo != 11)
+    word = one;
+  else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+    word = few;
+  return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(word));
+}
+
+} // namespace
+
+QString orderCount(int count) {
+  return counted(count, "заказ", "заказа", "заказов");
+}
+
+QString activeCount(int count) {
+  return counted(count, "активный", "активных", "активных");
+}
+
 void deleteConfirmed(DirectoryWindow& window, const QString& name, const DeleteTexts& texts) {
-  if (!msg::confirm(&window, texts.question, texts.caption))
-    return;
   AppContext& context = window.context();
-  const auto removed = NamedListRepository(context.db(), window.description().table).remove(name, context.journal());
+  NamedListRepository repository(context.db(), window.description().table);
+  QString question = texts.question;
+  if (texts.ordersQuestion) {
+    // The user learns what the deletion does to the orders before he answers.
+    const auto orders = repository.orderReferences(name, texts.orderColumn);
+    if (!orders) {
+      msg::failure(&window, orders.error());
+      return;
+    }
+    if (orders->total > 0)
+      question = texts.ordersQuestion(name, *orders);
+  }
+  if (!msg::confirm(&window, question, texts.caption))
+    return;
+  const auto removed = repository.remove(name, context.journal());
   if (!removed) {
     msg::failure(&window, removed.error());
     return;

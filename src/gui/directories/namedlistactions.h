@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/directories/namedlistrepository.h"
 #include "gui/directories/directorydescription.h"
+
+#include <functional>
 
 namespace vh {
 
@@ -28,7 +31,16 @@ void renameByInputBox(DirectoryWindow& window, const QString& name, const InputB
 struct DeleteTexts final {
   QString question;
   QString caption;
+  // For an entry orders point at: their column of Заявки, and the question
+  // that names how many orders there are (the entry's name, all orders,
+  // active ones). Without it the question above is asked.
+  QString orderColumn = {};
+  std::function<QString(const QString& name, const OrderReferences& orders)> ordersQuestion = {};
 };
+
+// "12 заказов", "1 заказ", "3 активных", "1 активный": a count with its word.
+QString orderCount(int count);
+QString activeCount(int count);
 
 // Asks for confirmation, then deletes (or deactivates) the entry by its name.
 void deleteConfirmed(DirectoryWindow& window, const QString& name, const DeleteTexts& texts);

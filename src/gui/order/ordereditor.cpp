@@ -8,6 +8,7 @@
 #include "gui/app/appcontext.h"
 #include "gui/common/comboutil.h"
 #include "gui/common/dialogs.h"
+#include "gui/common/listsearch.h"
 #include "gui/common/messages.h"
 #include "gui/common/rightsapplier.h"
 #include "gui/directories/carriereditor.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStringListModel>
 #include <QUrl>
@@ -61,6 +63,16 @@ void unwrap(const Result<void>& result) {
 void selectQuietly(QComboBox* combo, qint64 id) {
   const QSignalBlocker blocker(combo);
   selectComboId(combo, id);
+}
+
+// Chooses the one entry of a list nothing is chosen in, without running its
+// change handler. Used after the user created entries from the editor.
+bool chooseSingle(QComboBox* combo) {
+  if (combo->count() != 1 || combo->currentIndex() >= 0)
+    return false;
+  const QSignalBlocker blocker(combo);
+  combo->setCurrentIndex(0);
+  return true;
 }
 
 AttachmentEntry entryOf(const QListWidgetItem* item) {
@@ -167,9 +179,6 @@ template <typename Fn> bool OrderEditor::guarded(Fn&& fn) {
 
 void OrderEditor::setupControls() {
   Ui::OrderEditor& ui = *m_ui;
-  const QString longDate = QLocale().dateFormat(QLocale::LongFormat);
-  ui.StartDate->setDisplayFormat(longDate);
-  ui.EndDate->setDisplayFormat(longDate);
   ui.CashType->addItems(kCashTypes);
   ui.CashType->setCurrentIndex(-1);
 
@@ -201,6 +210,11 @@ void OrderEditor::setupControls() {
   for (QWidget* hinted : std::initializer_list<QWidget*>{ui.ClientName, ui.ClientFaceCombo, ui.WorkerName,
                                                          ui.DriverCombo, ui.WorkerManagerCombo})
     hinted->setToolTipDuration(kHintDuration);
+
+  // Most names start alike ("ООО", "АО", "ИП"): they are found by any part.
+  new ListSearch(ui.ClientName);
+  new ListSearch(ui.WorkerName);
+  setupFieldShortcuts();
 
   m_completed = {ui.Route, ui.Load, ui.Unload, ui.TO_CUSTOM, ui.FREIGHT, ui.RECEIVER, ui.TransportDescription};
   for (QLineEdit* edit : m_completed) {
@@ -292,7 +306,47 @@ void OrderEditor::connectControls() {
   connect(ui.Attachments, &QListWidget::itemDoubleClicked, this, &OrderEditor::openFileBtnClick);
 
   connect(ui.OKBtn, &QPushButton::clicked, this, &OrderEditor::okBtnClick);
-  connect(ui.CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ui.CancelBtn, &QPushButton::clicked, this, &OrderEditor::reject);
+}
+
+void OrderEditor::setupFieldShortcuts() {
+  Ui::OrderEditor& ui = *m_ui;
+  // The search and add buttons of each field, reached from the field itself.
+  m_fieldButtons = {
+      {ui.ClientName, ui.SearchClientBtn, ui.AddClientBtn},
+      {ui.ClientFaceCombo, nullptr, ui.AddClientFaceBtn},
+      {ui.Route, ui.SelectRouteBtn, nullptr},
+      {ui.EXPEDITION, ui.ExpeditionSearchBtn, nullptr},
+      {ui.WorkerName, ui.SearchWorkerBtn, ui.AddWorkerBtn},
+      {ui.AutoCombo, nullptr, ui.AddAutoBtn},
+      {ui.DriverCombo, nullptr, ui.AddDriverBtn},
+      {ui.Comment, ui.CommentSearchBtn, nullptr},
+  };
+  const QKeySequence search(Qt::CTRL | Qt::Key_F);
+  const QKeySequence add(Qt::CTRL | Qt::Key_Insert);
+  for (const FieldButtons& field : m_fieldButtons) {
+    for (QAbstractButton* button : {field.search, field.add}) {
+      if (!button)
+        continue;
+      const QKeySequence& keys = button == field.search ? search : add;
+      button->setToolTip(QStringLiteral("%1 (%2)").arg(button->toolTip(), keys.toString(QKeySequence::NativeText)));
+    }
+  }
+  connect(new QShortcut(search, this), &QShortcut::activated, this, [this] { pressFieldButton(true); });
+  connect(new QShortcut(add, this), &QShortcut::activated, this, [this] { pressFieldButton(false); });
+}
+
+void OrderEditor::pressFieldButton(bool search) {
+  const QWidget* focused = focusWidget();
+  for (const FieldButtons& field : m_fieldButtons) {
+    if (focused != field.field && !(focused && field.field->isAncestorOf(focused)))
+      continue;
+    QAbstractButton* button = search ? field.search : field.add;
+    // A button the user's rights hide is not his to press.
+    if (button && button->isVisibleTo(this) && button->isEnabled())
+      button->click();
+    return;
+  }
 }
 
 void OrderEditor::showEvent(QShowEvent* event) {
@@ -412,7 +466,9 @@ bool OrderEditor::loadOrder(qint64 orderId, Opening opening) {
     if (!stored)
       return;
     found = true;
-    const StoredOrder& o = *stored;
+    // A duplicate is a new trip: it starts unpaid and without the source's files.
+    const bool duplicate = opening == Opening::Duplicate;
+    const StoredOrder o = duplicate ? unpaidCopy(*stored) : *stored;
 
     setComboEntries(ui.ClientName, unwrap(m_lookups.clients()), true);
     setComboEntries(ui.AutoType, unwrap(m_lookups.vehicleTypes()), true);
@@ -488,10 +544,13 @@ bool OrderEditor::loadOrder(qint64 orderId, Opening opening) {
     loadSide(m_carrier, o.carrierPaid, o.carrierSum, o.carrierPaymentDate, o.carrierRoubles);
     ui.Profit->setValue(o.profit);
     applyCurrency();
+    m_tariffDefault = o.currencyId != 0 ? unwrap(m_lookups.tariffDefault(o.tariffId, o.currencyId)) : 0;
     m_grid->setStoredAmounts(unwrap(m_repository.expenses(o.id)));
 
-    for (const QString& name : unwrap(m_repository.attachmentNames(o.id)))
-      ui.Attachments->addItem(attachmentItem({name, {}}));
+    if (!duplicate) {
+      for (const QString& name : unwrap(m_repository.attachmentNames(o.id)))
+        ui.Attachments->addItem(attachmentItem({name, {}}));
+    }
 
     ui.ClientName->setToolTip(unwrap(m_lookups.clientContacts(o.clientId)));
     ui.ClientFaceCombo->setToolTip(unwrap(m_lookups.contactPersonPhone(o.contactPersonId)));
@@ -526,6 +585,7 @@ void OrderEditor::resetPaymentPage() {
   ui.CashType->setCurrentIndex(-1);
   setCurrencySuffix(QString());
   ui.WayPrice->setValue(0);
+  m_tariffDefault = 0;
   ui.Summ->setValue(0);
   for (const PaymentSide& side : {m_client, m_carrier}) {
     side.paid->setChecked(false);
@@ -564,6 +624,31 @@ void OrderEditor::setVehicleTypeTimes(const VehicleTypeTimes& times) {
 
 void OrderEditor::takeSnapshot() {
   m_snapshot = trackedTexts(collectInput());
+  m_openedState = editedState();
+}
+
+QStringList OrderEditor::editedState() const {
+  const OrderInput order = collectInput();
+  QStringList state = trackedTexts(order);
+  for (const ExpenseLine& line : order.expenses)
+    state.append(QStringLiteral("%1=%2").arg(line.kindId).arg(line.amount ? QString::number(*line.amount) : "-"));
+  return state;
+}
+
+void OrderEditor::reject() {
+  // An archived order cannot be saved, so there is nothing to ask.
+  const bool changed = !m_openedState.isEmpty() && editedState() != m_openedState;
+  if (changed && m_ui->OKBtn->isEnabled()) {
+    switch (msg::askToSave(this, QStringLiteral("Сохранить изменения в заказе?"))) {
+    case QMessageBox::Yes:
+      // Saved with every check; a refused save keeps the window open.
+      okBtnClick();
+      return;
+    case QMessageBox::No: break;
+    default: return;
+    }
+  }
+  QDialog::reject();
 }
 
 void OrderEditor::updateFileButtons() {
@@ -788,6 +873,9 @@ void OrderEditor::addClientBtnClick() {
   // A client is stored with its first contact person, even when the editor is cancelled afterwards.
   guarded([&] { refill(m_ui->ClientName, unwrap(m_lookups.clients()), true, editor.storedId()); });
   clientNameChange();
+  // The client just created is the one the order is for, with his contact person.
+  if (editor.storedId() != 0 && chooseSingle(m_ui->ClientFaceCombo))
+    clientFaceComboChange();
 }
 
 void OrderEditor::addClientFaceBtnClick() {
@@ -809,6 +897,17 @@ void OrderEditor::addWorkerBtnClick() {
   // A carrier is stored with its first vehicle or manager, even when the editor is cancelled afterwards.
   guarded([&] { refill(m_ui->WorkerName, unwrap(m_lookups.carriers()), true, editor.storedId()); });
   workerNameChange();
+  if (editor.storedId() != 0)
+    chooseCarrierSingles();
+}
+
+void OrderEditor::chooseCarrierSingles() {
+  if (chooseSingle(m_ui->AutoCombo))
+    autoComboChange();
+  if (chooseSingle(m_ui->DriverCombo))
+    driverComboChange();
+  if (chooseSingle(m_ui->WorkerManagerCombo))
+    workerManagerComboChange();
 }
 
 void OrderEditor::addAutoBtnClick() {
@@ -823,6 +922,7 @@ void OrderEditor::addAutoBtnClick() {
   if (editor.storedId() != 0) {
     selectQuietly(m_ui->AutoCombo, editor.storedId());
     autoComboChange();
+    chooseCarrierSingles();
   }
 }
 
@@ -868,27 +968,32 @@ void OrderEditor::currencyTypeChange() {
   if (m_filling)
     return;
   applyCurrency();
+  // The focus stays in the list: the user goes on by Tab.
   tarifChange();
-  if (m_ui->CashType->currentIndex() < 0)
-    m_ui->CashType->setFocus();
-  else
-    m_ui->Grid->setFocus();
+}
+
+double OrderEditor::currentTariffDefault() {
+  const qint64 currency = selectedComboId(m_ui->CurrencyType);
+  double price = 0;
+  if (currency != 0)
+    guarded([&] { price = unwrap(m_lookups.tariffDefault(selectedComboId(m_ui->Tarif), currency)); });
+  return price;
 }
 
 void OrderEditor::tarifChange() {
   if (m_filling)
     return;
-  const qint64 currency = selectedComboId(m_ui->CurrencyType);
-  double price = 0;
-  if (currency != 0)
-    guarded([&] { price = unwrap(m_lookups.tariffDefault(selectedComboId(m_ui->Tarif), currency)); });
-  {
+  const double price = currentTariffDefault();
+  // A rate the user typed is his: only an empty rate or the previous
+  // tariff's own default gives way to the new default.
+  const double rate = m_ui->WayPrice->value();
+  if (rate == 0 || rate == m_tariffDefault) {
     // One recalculation below, not one per signal.
     const QSignalBlocker blocker(m_ui->WayPrice);
     m_ui->WayPrice->setValue(price);
   }
+  m_tariffDefault = price;
   recalcOrderSum();
-  m_ui->Grid->setFocus();
 }
 
 void OrderEditor::gridCheckBoxClick(int row, bool ticked) {
@@ -1022,25 +1127,26 @@ bool OrderEditor::checkComplete() {
   const auto chosen = [](const QComboBox* combo) { return combo->currentIndex() >= 0; };
   struct Required {
     QWidget* control;
+    const QLabel* label;
     bool filled;
     // The list the control's entries depend on: without a choice there, they cannot be chosen.
     const QComboBox* owner = nullptr;
   };
   const Required required[] = {
-      {ui.ClientName, chosen(ui.ClientName)},
-      {ui.ClientFaceCombo, chosen(ui.ClientFaceCombo), ui.ClientName},
-      {ui.AutoType, chosen(ui.AutoType)},
-      {ui.Route, !ui.Route->text().trimmed().isEmpty()},
-      {ui.FREIGHT, !ui.FREIGHT->text().trimmed().isEmpty()},
-      {ui.WorkerName, chosen(ui.WorkerName)},
-      {ui.AutoCombo, chosen(ui.AutoCombo), ui.WorkerName},
-      {ui.DriverCombo, chosen(ui.DriverCombo), ui.AutoCombo},
-      {ui.WorkerManagerCombo, chosen(ui.WorkerManagerCombo), ui.WorkerName},
-      {ui.OrderSourceCombo, chosen(ui.OrderSourceCombo)},
-      {ui.SpecCombo, !m_extraShown || chosen(ui.SpecCombo)},
-      {ui.CurrencyType, chosen(ui.CurrencyType)},
-      {ui.CashType, chosen(ui.CashType)},
-      {ui.Tarif, chosen(ui.Tarif)},
+      {ui.ClientName, ui.ClientLabel, chosen(ui.ClientName)},
+      {ui.ClientFaceCombo, ui.ClientFaceLabel, chosen(ui.ClientFaceCombo), ui.ClientName},
+      {ui.AutoType, ui.AutoTypeLabel, chosen(ui.AutoType)},
+      {ui.Route, ui.RouteLabel, !ui.Route->text().trimmed().isEmpty()},
+      {ui.FREIGHT, ui.FREIGHTLabel, !ui.FREIGHT->text().trimmed().isEmpty()},
+      {ui.WorkerName, ui.WorkerNameLabel, chosen(ui.WorkerName)},
+      {ui.AutoCombo, ui.AutoComboLabel, chosen(ui.AutoCombo), ui.WorkerName},
+      {ui.DriverCombo, ui.DriverComboLabel, chosen(ui.DriverCombo), ui.AutoCombo},
+      {ui.WorkerManagerCombo, ui.WorkerManagerComboLabel, chosen(ui.WorkerManagerCombo), ui.WorkerName},
+      {ui.OrderSourceCombo, ui.OrderSourceLabel, chosen(ui.OrderSourceCombo)},
+      {ui.SpecCombo, ui.SpecLabel, !m_extraShown || chosen(ui.SpecCombo)},
+      {ui.CurrencyType, ui.CurrencyTypeLabel, chosen(ui.CurrencyType)},
+      {ui.CashType, ui.CashTypeLabel, chosen(ui.CashType)},
+      {ui.Tarif, ui.TarifLabel, chosen(ui.Tarif)},
   };
   for (const Required& field : required) {
     // A field the user's rights hide or lock (or whose owner he could not
@@ -1048,7 +1154,11 @@ bool OrderEditor::checkComplete() {
     if (field.filled || !userCanFill(field.control) || (field.owner && !chosen(field.owner)))
       continue;
     ui.PageControl->setCurrentWidget(ui.PaymentSheet->isAncestorOf(field.control) ? ui.PaymentSheet : ui.OrderSheet);
-    msg::warning(this, QStringLiteral("Все обязательные поля должны быть заполнены."));
+    QString caption = field.label->text();
+    if (caption.endsWith(u':'))
+      caption.chop(1);
+    msg::warning(this,
+                 QStringLiteral("Все обязательные поля должны быть заполнены.\nНе заполнено поле «%1».").arg(caption));
     field.control->setFocus();
     return false;
   }

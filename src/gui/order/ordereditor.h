@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -57,6 +58,11 @@ public:
   // The order as the window holds it, as it would be saved.
   OrderInput collectInput() const;
 
+public Q_SLOTS:
+  // Esc, "Отмена" and the close button: a changed order is not thrown away
+  // without asking.
+  void reject() override;
+
 protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +79,9 @@ private:
   };
 
   void setupControls();
+  // Ctrl+F presses the search button of the focused field, Ctrl+Ins its add button.
+  void setupFieldShortcuts();
+  void pressFieldButton(bool search);
   void connectControls();
   // Runs fn; an engine error is shown and false returned.
   template <typename Fn> bool guarded(Fn&& fn);
@@ -89,6 +98,9 @@ private:
   void setSpecBlocked(bool blocked);
   void setVehicleTypeTimes(const VehicleTypeTimes& times);
   void takeSnapshot();
+  // Everything the user can change, as texts: what the window opened with
+  // is compared with it before the window closes unsaved.
+  QStringList editedState() const;
   void updateFileButtons();
 
   // Look-up cascade.
@@ -108,6 +120,8 @@ private:
   void applyCurrency();
   void currencyTypeChange();
   void tarifChange();
+  // The freight rate the chosen tariff gives in the chosen currency.
+  double currentTariffDefault();
   void gridCheckBoxClick(int row, bool ticked);
   void recalcOrderSum();
   void recalcProfit();
@@ -128,6 +142,8 @@ private:
   void addWorkerBtnClick();
   void addAutoBtnClick();
   void addDriverBtnClick();
+  // After a carrier or vehicle was added here: its lists holding one entry are chosen.
+  void chooseCarrierSingles();
   void clientManagerBtnClick();
   void workerManagerBtnClick();
   void sourceManagerBtnClick();
@@ -145,8 +161,15 @@ private:
   void okBtnClick();
   bool checkComplete();
 
+  struct FieldButtons {
+    QWidget* field;
+    QAbstractButton* search;
+    QAbstractButton* add;
+  };
+
   AppContext& m_context;
   std::unique_ptr<Ui::OrderEditor> m_ui;
+  QList<FieldButtons> m_fieldButtons;
   OrderLookups m_lookups;
   OrderRepository m_repository;
   ExpenseGrid* m_grid = nullptr;
@@ -168,6 +191,10 @@ private:
   bool m_filling = false;
   // The tracked fields as the order was opened; the journal lists what differs.
   QStringList m_snapshot;
+  QStringList m_openedState;
+  // The default rate of the tariff and currency chosen last: a rate still
+  // equal to it was not typed by the user and follows the next tariff.
+  double m_tariffDefault = 0;
   // The remark picker keeps what it showed last between openings.
   std::unique_ptr<EarlierValuePicker> m_remarkPicker;
 };

@@ -362,6 +362,23 @@ private Q_SLOTS:
     QCOMPARE(session.data().scalar("SELECT Действие FROM Протокол ORDER BY ID DESC LIMIT 1").toString(),
              QStringLiteral("Удаление Исполнителя Альфа"));
   }
+
+  void deletingCarrierNamesItsOrders() {
+    test::TestSession session;
+    test::RecordingMessages messages;
+    const Fleet fleet = addCarrier(session.data(), QStringLiteral("Альфа"), QStringLiteral("MAN"), QStringLiteral("1"));
+    for (const bool done : {false, true, true}) {
+      session.data().exec(QStringLiteral("INSERT INTO Заявки (Исполнитель_ID, Done) VALUES (:c, :d)"),
+                          {{QStringLiteral("c"), fleet.carrier}, {QStringLiteral("d"), done}});
+    }
+    DirectoryWindow window(session.context(), carriersDirectory());
+    window.selectName(QStringLiteral("Альфа"));
+    messages.answers = {QMessageBox::No};
+    child(&window, "DeleteBtn")->click();
+    QCOMPARE(messages.last().text, QStringLiteral("У исполнителя «Альфа» 3 заказа (1 активный). "
+                                                  "В них поле «Исполнитель» станет пустым. Удалить исполнителя?"));
+    QCOMPARE(session.data().count("Исполнители"), 1);
+  }
 };
 
 VH_TEST_MAIN(TestCarriers)

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace vh;
 using namespace vh::test;
@@ -338,6 +339,84 @@ private Q_SLOTS:
     QCOMPARE(session.data().count("Заказчики"), 2);
     QCOMPARE(session.data().scalar("SELECT Действие FROM Протокол ORDER BY ID DESC LIMIT 1").toString(),
              QStringLiteral("Удаление Клиента Альфа-Плюс"));
+  }
+
+  // Deleting a client first says how many orders name it.
+  void deleteNamesItsOrders_data() {
+    QTest::addColumn<int>("active");
+    QTest::addColumn<int>("archived");
+    QTest::addColumn<QString>("question");
+    const QString form = QStringLiteral("У клиента «Альфа» %1. В них поле «Клиент» станет пустым. Удалить клиента?");
+    QTest::newRow("no orders") << 0 << 0 << QStringLiteral("Вы действительно хотите удалить Клиента?");
+    QTest::newRow("one") << 1 << 0 << form.arg(QStringLiteral("1 заказ (1 активный)"));
+    QTest::newRow("a few") << 1 << 2 << form.arg(QStringLiteral("3 заказа (1 активный)"));
+    QTest::newRow("many") << 3 << 9 << form.arg(QStringLiteral("12 заказов (3 активных)"));
+    QTest::newRow("all archived") << 0 << 21 << form.arg(QStringLiteral("21 заказ (0 активных)"));
+  }
+  void deleteNamesItsOrders() {
+    QFETCH(int, active);
+    QFETCH(int, archived);
+    QFETCH(QString, question);
+    test::TestSession session;
+    test::RecordingMessages messages;
+    const qint64 alpha = addClient(session.data(), QStringLiteral("Альфа"));
+    const qint64 other = addClient(session.data(), QStringLiteral("Бета"));
+    for (int order = 0; order < active + archived; ++order) {
+      session.data().exec(QStringLiteral("INSERT INTO Заявки (Клиент_ID, Done) VALUES (:c, :d)"),
+                          {{QStringLiteral("c"), alpha}, {QStringLiteral("d"), order >= active}});
+    }
+    // Another client's orders do not count.
+    session.data().exec(QStringLiteral("INSERT INTO Заявки (Клиент_ID, Done) VALUES (:c, 0)"),
+                        {{QStringLiteral("c"), other}});
+    DirectoryWindow window(session.context(), clientsDirectory());
+    window.selectName(QStringLiteral("Альфа"));
+    messages.answers = {QMessageBox::No};
+    child(&window, "DeleteBtn")->click();
+    QCOMPARE(messages.texts(), QStringList{question});
+    QCOMPARE(messages.last().caption, QStringLiteral("Подтверждение удаления"));
+    QCOMPARE(session.data().count("Клиенты"), 2);
+    messages.answers = {QMessageBox::Yes};
+    child(&window, "DeleteBtn")->click();
+    QCOMPARE(session.data().count("Клиенты"), 1);
+    QCOMPARE(session.data().count("Заявки"), active + archived + 1);
+  }
+
+  // Esc or "Отмена" after a change asks whether to save it.
+  void changedClientIsNotThrownAway_data() {
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("unchanged") << false << true << 0 << false << "Альфа";
+    QTest::newRow("changed, Esc, yes") << true << true << int(QMessageBox::Yes) << false << "Альфа-Плюс";
+    QTest::newRow("changed, cancel, no") << true << false << int(QMessageBox::No) << false << "Альфа";
+    QTest::newRow("changed, Esc, stay") << true << true << int(QMessageBox::Cancel) << true << "Альфа";
+  }
+  void changedClientIsNotThrownAway() {
+    QFETCH(bool, change);
+    QFETCH(bool, escape);
+    QFETCH(int, answer);
+    QFETCH(bool, open);
+    QFETCH(QString, stored);
+    test::TestSession session;
+    test::RecordingMessages messages;
+    addClient(session.data(), QStringLiteral("Альфа"), QStringLiteral("Петров"));
+    ClientEditor editor(session.context());
+    editor.prepare(Mode::Edit, QStringLiteral("Редактирование Клиента"), QStringLiteral("Сохранить"));
+    QVERIFY(editor.load(QStringLiteral("Альфа")));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    if (change)
+      type(&editor, "ClientOrganization", QStringLiteral("Альфа-Плюс"));
+    messages.answers = {QMessageBox::StandardButton(answer)};
+    if (escape)
+      QTest::keyClick(&editor, Qt::Key_Escape);
+    else
+      child(&editor, "CancelBtn")->click();
+    QCOMPARE(messages.texts(), change ? QStringList{QStringLiteral("Сохранить изменения?")} : QStringList{});
+    QCOMPARE(editor.isVisible(), open);
+    QCOMPARE(session.data().scalar("SELECT Организация FROM Клиенты").toString(), stored);
   }
 };
 

@@ -9,7 +9,9 @@
 #include "support/scriptedrates.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
+#include "support/windowdriver.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -287,24 +289,34 @@ private Q_SLOTS:
   void requiredFieldsAreRefusedOnTheirPage_data() {
     QTest::addColumn<QString>("missing");
     QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("caption");
     QTest::newRow("cargo") << "FREIGHT"
-                           << "OrderSheet";
+                           << "OrderSheet"
+                           << "Наименование груза, количество, вес брутто, стоимость";
     QTest::newRow("driver") << "DriverCombo"
-                            << "OrderSheet";
+                            << "OrderSheet"
+                            << "Водитель";
     QTest::newRow("advertising channel") << "SpecCombo"
-                                         << "OrderSheet";
+                                         << "OrderSheet"
+                                         << "Вид рекламы";
     QTest::newRow("currency") << "CurrencyType"
-                              << "PaymentSheet";
+                              << "PaymentSheet"
+                              << "Валюта";
     QTest::newRow("form of payment") << "CashType"
-                                     << "PaymentSheet";
+                                     << "PaymentSheet"
+                                     << "Расчет";
     QTest::newRow("tariff") << "Tarif"
-                            << "PaymentSheet";
+                            << "PaymentSheet"
+                            << "Тариф";
   }
   void requiredFieldsAreRefusedOnTheirPage() {
     QFETCH(QString, missing);
     QFETCH(QString, page);
+    QFETCH(QString, caption);
     Editor e;
     QVERIFY(e.form->prepareNewOrder());
+    e.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(e.form.get()));
     e.fillNewOrder();
     if (missing == u"FREIGHT")
       e.get<QLineEdit>("FREIGHT")->setText(QStringLiteral("   "));
@@ -319,10 +331,13 @@ private Q_SLOTS:
 
     QVERIFY(!e.save());
     QCOMPARE(e.messages.shown.size(), 1);
-    QCOMPARE(e.messages.last().text, QStringLiteral("Все обязательные поля должны быть заполнены."));
+    // The message names the first empty field, which then has the focus.
+    QCOMPARE(e.messages.last().text,
+             QStringLiteral("Все обязательные поля должны быть заполнены.\nНе заполнено поле «%1».").arg(caption));
     QCOMPARE(e.messages.last().caption, QStringLiteral("Сообщение"));
     QCOMPARE(e.messages.last().icon, QMessageBox::Warning);
     QCOMPARE(pageAtMessage, page);
+    QCOMPARE(QApplication::focusWidget(), e.get<QWidget>(qPrintable(missing)));
     QCOMPARE(e.session.data().count("Заявки"), 0);
   }
 
@@ -562,7 +577,10 @@ private Q_SLOTS:
     // Another required field left empty is still refused.
     e.get<QLineEdit>("FREIGHT")->clear();
     QVERIFY(!e.save());
-    QCOMPARE(e.messages.texts(), QStringList{QStringLiteral("Все обязательные поля должны быть заполнены.")});
+    // The field named is the one he can fill, not the one kept from him.
+    QCOMPARE(e.messages.texts(), QStringList{QStringLiteral("Все обязательные поля должны быть заполнены.\n"
+                                                            "Не заполнено поле «Наименование груза, количество, вес "
+                                                            "брутто, стоимость».")});
     e.get<QLineEdit>("FREIGHT")->setText(QStringLiteral("Мебель, 12 т"));
     QVERIFY(e.save());
     const qint64 id = e.form->orderId();
@@ -814,6 +832,7 @@ private Q_SLOTS:
     dialogs.openAnswers.enqueue(file.fileName());
     e.get<QPushButton>("AddFileBtn")->click();
     e.get<QLineEdit>("Route")->setText(QStringLiteral("Другой"));
+    e.messages.answers = {QMessageBox::No}; // not to be saved
     e.get<QPushButton>("CancelBtn")->click();
     QCOMPARE(e.form->result(), int(QDialog::Rejected));
     QCOMPARE(e.session.data().count("Файлы"), 0);
@@ -841,6 +860,347 @@ private Q_SLOTS:
     // Hidden and disabled fields are still saved as they are.
     QVERIFY(e.save());
     QCOMPARE(e.column(id, "Маршрут").toString(), QStringLiteral("Москва — Берлин"));
+  }
+
+  void duplicateStartsUnpaid() {
+    Editor e;
+    test::ScriptedFileDialogs dialogs;
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("Договор.docx")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("contract");
+    file.close();
+    OrderInput order = e.fixture.order();
+    order.clientPaid = true;
+    order.clientSum = 1150;
+    order.clientRoubles = 1150;
+    order.carrierPaid = true;
+    order.carrierRoubles = 900;
+    order.profit = 250;
+    order.attachments = {{file.fileName(), file.fileName()}};
+    const qint64 source = e.storeOrder(order);
+
+    QVERIFY(e.form->loadOrder(source, OrderEditor::Opening::Duplicate));
+    // The trip, its prices and expenses are copied; nothing of its payment or files.
+    QVERIFY(!e.get<QCheckBox>("ClientPayment")->isChecked());
+    QVERIFY(!e.get<QCheckBox>("WorkerPayment")->isChecked());
+    QVERIFY(!e.shown("ClientDatePanel"));
+    QVERIFY(!e.shown("WorkerDatePanel"));
+    QCOMPARE(e.get<QListWidget>("Attachments")->count(), 0);
+    QCOMPARE(e.money("WorkerSumm")->value(), 900.0);
+    QVERIFY(e.save());
+    const qint64 copy = e.form->orderId();
+    const QList<std::pair<const char*, QVariant>> expected = {
+        {"ОплатаКлиента", 0},        {"ОплатаИсполнителю", 0},      {"СуммаКлиента", 0.0},
+        {"СуммаКлиентаРуб", 0.0},    {"СуммаИсполнителюРуб", 0.0},  {"Прибыль", 0.0},
+        {"ДатаОплатыКлиента", {}},   {"ДатаОплатыИсполнителю", {}}, {"Done", 0},
+        {"СуммаИсполнителю", 900.0}, {"ЦенаПеревозки", 1000.0},     {"Сумма", 1150.0},
+    };
+    for (const auto& [column, value] : expected) {
+      const QVariant stored = e.column(copy, QString::fromUtf8(column));
+      QVERIFY2(value.isNull() ? stored.isNull() || stored.toString().isEmpty() : stored.toDouble() == value.toDouble(),
+               column);
+    }
+    QCOMPARE(e.session.data().count("Файлы", "Заявка_ID=:id", {{"id", copy}}), 0);
+    QCOMPARE(e.session.data().count("Расходные", "Заявка_ID=:id", {{"id", copy}}), 1);
+    // The source keeps its payment.
+    QCOMPARE(e.column(source, "ОплатаКлиента").toInt(), 1);
+    QCOMPARE(e.session.data().count("Файлы", "Заявка_ID=:id", {{"id", source}}), 1);
+  }
+
+  void changedOrderIsNotThrownAway_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("escape"); // Esc rather than "Отмена"
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("stored");
+    const QString before = QStringLiteral("Москва — Берлин");
+    const QString typed = QStringLiteral("Москва — Рига");
+    QTest::newRow("unchanged, Esc") << "" << true << 0 << false << false << before;
+    QTest::newRow("unchanged, cancel") << "" << false << 0 << false << false << before;
+    QTest::newRow("route, Esc, yes") << "route" << true << int(QMessageBox::Yes) << true << false << typed;
+    QTest::newRow("route, cancel, no") << "route" << false << int(QMessageBox::No) << true << false << before;
+    QTest::newRow("route, Esc, stay") << "route" << true << int(QMessageBox::Cancel) << true << true << before;
+    QTest::newRow("expense only, no") << "expense" << false << int(QMessageBox::No) << true << false << before;
+    QTest::newRow("cargo emptied, yes: refused") << "cargo" << false << int(QMessageBox::Yes) << true << true << before;
+  }
+  void changedOrderIsNotThrownAway() {
+    QFETCH(QString, change);
+    QFETCH(bool, escape);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, open);
+    QFETCH(QString, stored);
+    Editor e;
+    const qint64 id = e.storeOrder(e.fixture.order());
+    QVERIFY(e.form->loadOrder(id, OrderEditor::Opening::Edit));
+    e.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(e.form.get()));
+    if (change == u"route")
+      e.get<QLineEdit>("Route")->setText(QStringLiteral("Москва — Рига"));
+    else if (change == u"expense")
+      e.tick(e.expenseRow(QStringLiteral("Страхование")))->setCheckState(Qt::Checked);
+    else if (change == u"cargo")
+      e.get<QLineEdit>("FREIGHT")->clear();
+    e.messages.clear();
+    e.messages.answers = {QMessageBox::StandardButton(answer)};
+    if (escape)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else
+      e.get<QPushButton>("CancelBtn")->click();
+
+    QCOMPARE(e.messages.shown.isEmpty(), !asked);
+    if (asked) {
+      const MessageSpec& question = e.messages.shown.first();
+      QCOMPARE(question.text, QStringLiteral("Сохранить изменения в заказе?"));
+      QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      QCOMPARE(question.icon, QMessageBox::Question);
+    }
+    QCOMPARE(e.form->isVisible(), open);
+    QCOMPARE(e.column(id, "Маршрут").toString(), stored);
+  }
+
+  void typedFreightRateIsKept() {
+    Editor e;
+    QVERIFY(e.form->prepareNewOrder());
+    e.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(e.form.get()));
+    e.get<QTabWidget>("PageControl")->setCurrentWidget(e.get<QWidget>("PaymentSheet"));
+    // Chosen by keyboard, the lists keep the focus.
+    auto* currency = e.combo("CurrencyType");
+    currency->setFocus();
+    e.choose("CurrencyType", QStringLiteral("Рубль"));
+    QCOMPARE(QApplication::focusWidget(), currency);
+    auto* tariff = e.combo("Tarif");
+    tariff->setFocus();
+    QTest::keyClick(tariff, Qt::Key_Down);
+    QCOMPARE(selectedComboText(tariff), u8(Fixture::kTariff));
+    QCOMPARE(QApplication::focusWidget(), tariff);
+    // An empty rate takes the default; another currency's default follows it
+    // while the user has not typed one.
+    QCOMPARE(e.money("WayPrice")->value(), 1000.0);
+    e.choose("CurrencyType", QStringLiteral("Евро"));
+    QCOMPARE(e.money("WayPrice")->value(), 0.0);
+    e.choose("CurrencyType", QStringLiteral("Рубль"));
+    QCOMPARE(e.money("WayPrice")->value(), 1000.0);
+
+    // A typed rate stays, whatever is chosen after it.
+    e.money("WayPrice")->setValue(2500);
+    tariff->setCurrentIndex(-1);
+    e.choose("Tarif", u8(Fixture::kTariff));
+    QCOMPARE(e.money("WayPrice")->value(), 2500.0);
+    e.choose("CurrencyType", QStringLiteral("Евро"));
+    QCOMPARE(e.money("WayPrice")->value(), 2500.0);
+    QCOMPARE(e.money("Summ")->value(), 2500.0);
+  }
+
+  void datesAndTimesAreTyped_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("before"); // the field Tab comes from
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("date, digits only") << "StartDate"
+                                       << "AddClientFaceBtn"
+                                       << "15122026"
+                                       << "15.12.2026";
+    QTest::newRow("date with points") << "StartDate"
+                                      << "AddClientFaceBtn"
+                                      << "15.12.2026"
+                                      << "15.12.2026";
+    QTest::newRow("short day and month") << "EndDate"
+                                         << "StartTime"
+                                         << "5.1.2027"
+                                         << "05.01.2027";
+    QTest::newRow("payment date") << "ClientPaymentDate"
+                                  << "ClientSumm"
+                                  << "01022026"
+                                  << "01.02.2026";
+    QTest::newRow("time, digits only") << "StartTime"
+                                       << "StartDate"
+                                       << "0930"
+                                       << "09:30";
+    QTest::newRow("time with colon") << "EndTime"
+                                     << "EndDate"
+                                     << "9:05"
+                                     << "09:05";
+    QTest::newRow("afternoon") << "StartTime"
+                               << "StartDate"
+                               << "14.45"
+                               << "14:45";
+  }
+  void datesAndTimesAreTyped() {
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    Editor e;
+    QVERIFY(e.form->prepareNewOrder());
+    e.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(e.form.get()));
+    if (field == u"ClientPaymentDate") {
+      e.get<QTabWidget>("PageControl")->setCurrentWidget(e.get<QWidget>("PaymentSheet"));
+      e.get<QCheckBox>("ClientPayment")->setChecked(true);
+    }
+    auto* edit = e.get<QDateTimeEdit>(qPrintable(field));
+    // Entered by Tab from the field before it, as a user does.
+    e.get<QWidget>(qPrintable(before))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), shown);
+    // One Tab leaves the field, and nothing typed reached another one.
+    const QString startTime = e.get<QTimeEdit>("StartTime")->text();
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != edit);
+    QCOMPARE(edit->text(), shown);
+    if (field != u"StartTime")
+      QCOMPARE(e.get<QTimeEdit>("StartTime")->text(), startTime);
+  }
+
+  void dateFieldsAreOneTabStopWithACalendar() {
+    Editor e;
+    QVERIFY(e.form->prepareNewOrder());
+    e.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(e.form.get()));
+    auto* start = e.get<QDateEdit>("StartDate");
+    QCOMPARE(start->text(), QStringLiteral("02.03.2026"));
+    // "15 Tab 12 Tab 2026": the day goes to the date, the rest to the fields after it.
+    start->setFocus();
+    QTest::keyClicks(start, QStringLiteral("15"));
+    QTest::keyClick(start, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), e.get<QWidget>("StartTime"));
+    QCOMPARE(start->date(), QDate(2026, 3, 15));
+    // F4 drops the calendar down; a day chosen in it is the date.
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_F4);
+    auto* calendar = qobject_cast<QCalendarWidget*>(
+        QApplication::activePopupWidget() ? QApplication::activePopupWidget()->findChild<QCalendarWidget*>() : nullptr);
+    QVERIFY(calendar);
+    QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Right);
+    QTest::keyClick(calendar->focusWidget() ? calendar->focusWidget() : calendar, Qt::Key_Return);
+    QCOMPARE(start->date(), QDate(2026, 3, 16));
+  }
+
+  void amountsShowDigitGroups_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value");
+    QTest::newRow("plain") << "150000" << 150000.0;
+    QTest::newRow("grouped") << "150 000" << 150000.0;
+    QTest::newRow("with kopecks") << "150 000,00" << 150000.0;
+    QTest::newRow("decimal point") << "1234.5" << 1234.5;
+    QTest::newRow("grouped as shown") << QStringLiteral("1\u00A0234\u00A0567,89") << 1234567.89;
+  }
+  void amountsShowDigitGroups() {
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    Editor e;
+    QVERIFY(e.form->prepareNewOrder());
+    e.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(e.form.get()));
+    e.get<QTabWidget>("PageControl")->setCurrentWidget(e.get<QWidget>("PaymentSheet"));
+    e.choose("CurrencyType", QStringLiteral("Рубль"));
+    auto* rate = e.money("WayPrice");
+    rate->setFocus();
+    rate->selectAll();
+    for (const QChar ch : typed)
+      QTest::sendKeyEvent(QTest::Click, rate, Qt::Key_unknown, QString(ch), {});
+    QTest::keyClick(rate, Qt::Key_Tab);
+    QCOMPARE(rate->value(), value);
+    QCOMPARE(e.money("Summ")->value(), value);
+    // Shown with its digits grouped.
+    const QString grouped = QLocale().toString(value, 'f', 2);
+    QCOMPARE(rate->text(), grouped + QStringLiteral(" Рубль"));
+    QVERIFY(value < 1000 || grouped.contains(QChar(0x00A0)));
+  }
+
+  void clientAndCarrierAreFoundByAnyPart_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("matches");
+    QTest::newRow("middle of a name") << "ClientName"
+                                      << "вект" << QStringList{u8(Fixture::kOtherClient)};
+    QTest::newRow("letter case ignored") << "ClientName"
+                                         << "РОМАШ" << QStringList{u8(Fixture::kClient)};
+    QTest::newRow("a space is typed") << "WorkerName"
+                                      << "ооо «е" << QStringList{u8(Fixture::kOtherCarrier)};
+    QTest::newRow("common start") << "WorkerName"
+                                  << "ооо" << QStringList{u8(Fixture::kOtherCarrier), u8(Fixture::kCarrier)};
+  }
+  void clientAndCarrierAreFoundByAnyPart() {
+    QFETCH(QString, list);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, matches);
+    Editor e;
+    QVERIFY(e.form->prepareNewOrder());
+    e.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(e.form.get()));
+    auto* combo = e.combo(qPrintable(list));
+    combo->setFocus();
+    for (const QChar ch : typed)
+      QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), {});
+    auto* popup = combo->findChild<QCompleter*>()->popup();
+    QVERIFY(popup->isVisible());
+    QStringList shown;
+    for (int row = 0; row < popup->model()->rowCount(); ++row)
+      shown.append(popup->model()->index(row, 0).data().toString());
+    QCOMPARE(shown, matches);
+    // Enter chooses the first match and runs the list's look-ups.
+    QTest::keyClick(popup, Qt::Key_Return);
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(selectedComboText(combo), matches.first());
+    if (list == u"ClientName")
+      QVERIFY(e.combo("ClientFaceCombo")->count() > 0);
+    else
+      QVERIFY(e.combo("WorkerManagerCombo")->count() > 0);
+    QVERIFY(e.form->isVisible()); // Enter chose; it did not save
+  }
+
+  void fieldButtonsAreReachedByKeys_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("search a client") << "ClientName"
+                                     << "Ctrl+F"
+                                     << "TClientSearchForm";
+    QTest::newRow("add a client") << "ClientName"
+                                  << "Ctrl+Ins"
+                                  << "TClientEditForm";
+    QTest::newRow("search a carrier") << "WorkerName"
+                                      << "Ctrl+F"
+                                      << "TWorkerSearchForm";
+    QTest::newRow("earlier remarks") << "Comment"
+                                     << "Ctrl+F"
+                                     << "TCommentRepeatForm";
+  }
+  void fieldButtonsAreReachedByKeys() {
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(QString, window);
+    Editor e;
+    QVERIFY(e.form->prepareNewOrder());
+    e.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(e.form.get()));
+    e.get<QWidget>(qPrintable(field))->setFocus();
+    test::NextModal modal([](QDialog* dialog) { dialog->reject(); });
+    QTest::keySequence(e.form.get(), QKeySequence(keys));
+    QTRY_COMPARE(modal.dialogName(), window);
+  }
+
+  void fieldButtonsAreTabStopsNamingTheirKeys() {
+    Editor e;
+    QVERIFY(e.form->prepareNewOrder());
+    e.form->show();
+    QVERIFY(QTest::qWaitForWindowActive(e.form.get()));
+    QCOMPARE(e.get<QWidget>("SearchClientBtn")->toolTip(), QStringLiteral("Поиск Клиента (Ctrl+F)"));
+    QCOMPARE(e.get<QWidget>("AddWorkerBtn")->toolTip(), QStringLiteral("Добавить исполнителя (Ctrl+Ins)"));
+    e.combo("ClientName")->setFocus();
+    QStringList order;
+    for (int step = 0; step < 4; ++step) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      order.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(order, (QStringList{"SearchClientBtn", "ClientManagerBtn", "AddClientBtn", "ClientFaceCombo"}));
   }
 };
 

@@ -131,6 +131,8 @@ private Q_SLOTS:
 
   void addsAClientWithItsFirstContactPerson() {
     Editor e;
+    test::RecordingMessages messages;
+    messages.answers = {QMessageBox::No}; // the client editor's changes are not saved
     e.choose("ClientName", u8(Fixture::kClient));
     // The client is stored with its first contact person; the editor is then cancelled.
     e.press("AddClientBtn", [](QDialog* client) {
@@ -144,6 +146,9 @@ private Q_SLOTS:
     });
     QCOMPARE(e.selected("ClientName"), QStringLiteral("ООО \"Новый клиент\""));
     QCOMPARE(e.items("ClientFaceCombo"), QStringList{QStringLiteral("Орлова Мария")});
+    // Created just now, the client's one contact person is the one chosen.
+    QCOMPARE(e.selected("ClientFaceCombo"), QStringLiteral("Орлова Мария"));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Сохранить изменения?")});
 
     // Cancelled at once: the list is refilled and nothing is selected.
     e.press("AddClientBtn", [](QDialog* client) { test::click(client, "CancelBtn"); });
@@ -197,6 +202,38 @@ private Q_SLOTS:
       test::click(driver, "OKBtn");
     });
     QCOMPARE(e.selected("DriverCombo"), QStringLiteral("Орлов Игорь"));
+  }
+
+  // A carrier created here with a vehicle, its driver and a manager is chosen with all of them.
+  void addedCarrierComesWithItsVehicleDriverAndManager() {
+    Editor e;
+    test::RecordingMessages messages;
+    e.press("AddWorkerBtn", [](QDialog* carrier) {
+      test::type(carrier, "WorkerName", QStringLiteral("ООО «Быстрые колёса»"));
+      test::onNextModal([](QDialog* vehicle) {
+        test::type(vehicle, "AutoName", QStringLiteral("DAF XF"));
+        test::type(vehicle, "AutoNumber", QStringLiteral("В001ОО 78"));
+        auto* types = test::child<QComboBox>(vehicle, "AutoType");
+        types->setCurrentIndex(0);
+        test::onNextModal([](QDialog* driver) {
+          test::type(driver, "DriverName", QStringLiteral("Орлов Игорь"));
+          test::click(driver, "OKBtn");
+        });
+        test::click(vehicle, "AddBtn");
+        test::click(vehicle, "OKBtn");
+      });
+      test::click(carrier, "AddAutoBtn");
+      test::onNextModal([](QDialog* manager) {
+        test::type(manager, "ManagerName", QStringLiteral("Белова Ирина"));
+        test::click(manager, "OKBtn");
+      });
+      test::click(carrier, "AddManagerBtn");
+      test::click(carrier, "OKBtn");
+    });
+    QCOMPARE(e.selected("WorkerName"), QStringLiteral("ООО «Быстрые колёса»"));
+    QCOMPARE(e.selected("AutoCombo"), QStringLiteral("DAF XF • В001ОО 78"));
+    QCOMPARE(e.selected("DriverCombo"), QStringLiteral("Орлов Игорь"));
+    QCOMPARE(e.selected("WorkerManagerCombo"), QStringLiteral("Белова Ирина"));
   }
 
   void directoryWindowsRefillTheirLists() {
