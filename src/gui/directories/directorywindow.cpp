@@ -5,6 +5,7 @@
 #include "gui/app/appcontext.h"
 #include "gui/common/messages.h"
 #include "gui/common/rightsapplier.h"
+#include "gui/common/windowplacement.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -104,6 +105,7 @@ DirectoryWindow::DirectoryWindow(AppContext& context, DirectoryDescription descr
   });
 
   applyRights(this, m_context.session().rights);
+  new WindowPlacement(this, m_context.session().user.login);
   reload();
 }
 

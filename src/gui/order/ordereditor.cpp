@@ -11,6 +11,7 @@
 #include "gui/common/listsearch.h"
 #include "gui/common/messages.h"
 #include "gui/common/rightsapplier.h"
+#include "gui/common/windowplacement.h"
 #include "gui/directories/carriereditor.h"
 #include "gui/directories/clienteditor.h"
 #include "gui/directories/contactpersoneditor.h"
@@ -60,9 +61,9 @@ void unwrap(const Result<void>& result) {
 }
 
 // Chooses an entry without running the list's change handler.
-void selectQuietly(QComboBox* combo, qint64 id) {
+bool selectQuietly(QComboBox* combo, qint64 id) {
   const QSignalBlocker blocker(combo);
-  selectComboId(combo, id);
+  return selectComboId(combo, id);
 }
 
 // Chooses the one entry of a list nothing is chosen in, without running its
@@ -163,6 +164,7 @@ OrderEditor::OrderEditor(AppContext& context, QWidget* parent) :
   setupControls();
   connectControls();
   applyRights(this, m_context.session().rights);
+  new WindowPlacement(this, m_context.session().user.login);
   // "Пересчитать" goes with the rouble field it fills.
   m_ui->CalcBtn1->setVisible(!m_ui->ClientRUBSumm->isHidden());
   m_ui->CalcBtn2->setVisible(!m_ui->WorkerRUBSumm->isHidden());
@@ -253,6 +255,16 @@ void OrderEditor::setupControls() {
   ui.MustLabel->hide();
   ui.MustSumm->hide();
   ui.Grid->setMinimumWidth(ui.Grid->fontMetrics().horizontalAdvance(QStringLiteral("Сверхнормативный простой")) + 160);
+  // What shows only for some orders keeps its room while hidden: the window
+  // has one size whichever command opens it, and ticking a payment does not
+  // make it grow.
+  for (QWidget* optional : std::initializer_list<QWidget*>{ui.ClientDatePanel, ui.WorkerDatePanel, ui.MustLabel,
+                                                           ui.MustSumm, ui.GoToDone, ui.SpecLabel, ui.SpecStar,
+                                                           ui.SpecCombo, ui.Blocked}) {
+    QSizePolicy policy = optional->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    optional->setSizePolicy(policy);
+  }
   resize(layout()->minimumSize().expandedTo(QSize(fieldWidth * 3, 0)));
 }
 
@@ -917,8 +929,11 @@ void OrderEditor::addAutoBtnClick() {
   VehicleEditor editor(m_context, carrierId, selectedComboText(m_ui->WorkerName), this);
   editor.prepare(EntryEditor::Mode::Create, QStringLiteral("Добавление автомобиля"), QStringLiteral("Добавить"));
   editor.exec();
-  // The carrier's vehicles and managers afresh: the manager is chosen again.
+  // The carrier's vehicles and managers afresh; the manager chosen before stays.
+  const qint64 manager = selectedComboId(m_ui->WorkerManagerCombo);
   workerNameChange();
+  if (selectQuietly(m_ui->WorkerManagerCombo, manager))
+    workerManagerComboChange();
   if (editor.storedId() != 0) {
     selectQuietly(m_ui->AutoCombo, editor.storedId());
     autoComboChange();

@@ -1,5 +1,7 @@
 #include "gui/register/registerview.h"
 
+#include "gui/common/headerstyle.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -38,6 +40,7 @@ RegisterView::RegisterView(QWidget* parent) : QTableView(parent) {
   horizontalHeader()->setStretchLastSection(true);
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setSectionsClickable(true);
+  horizontalHeader()->setStyle(new HeaderStyle(horizontalHeader()));
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(lineRowHeight());

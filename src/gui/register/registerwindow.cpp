@@ -3,6 +3,7 @@
 #include "gui/app/appcontext.h"
 #include "gui/common/messages.h"
 #include "gui/common/rightsapplier.h"
+#include "gui/common/windowplacement.h"
 #include "gui/debts/debtcommands.h"
 #include "gui/directories/directorycommands.h"
 #include "gui/documents/documentcommands.h"
@@ -98,6 +99,7 @@ RegisterWindow::RegisterWindow(AppContext& context, const ViewSettings& view, QW
   createCommands();
   applyRights(this, m_context.session().rights);
   hideEmptyMenus(menuBar());
+  new WindowPlacement(this, m_context.session().user.login, WindowPlacement::FirstOpening::MaximisedOnSmallScreens);
   createQuickSearch();
   buildToolbarAndPopup();
   createStatusBar();

@@ -79,6 +79,29 @@ private Q_SLOTS:
     DemoFile second;
     QCOMPARE(first.scalar(digest).toString(), second.scalar(digest).toString());
   }
+
+  // The demo's managers work with orders and directories but leave deleting
+  // entries and the office-wide lists to others.
+  void managerStatusIsRestricted_data() {
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<bool>("allowed");
+    for (const char* denied : {"ClientManagerDelete", "WorkerManagerDelete", "SourceManagerDelete", "TarifManagerBtn",
+                               "CurrencyManagerBtn", "FirmManagerBtn", "OrderDelete", "UserManager"})
+      QTest::newRow(denied) << QString::fromLatin1(denied) << false;
+    for (const char* allowed : {"ClientManager", "WorkerManager", "OrderEditor", "PaymentEditor"})
+      QTest::newRow(allowed) << QString::fromLatin1(allowed) << true;
+  }
+  void managerStatusIsRestricted() {
+    QFETCH(QString, right);
+    QFETCH(bool, allowed);
+    DemoFile demo;
+    Statement q(*demo.db, QStringLiteral("SELECT Изменение FROM Полномочия WHERE Поле=:right AND "
+                                         "Status_ID=(SELECT ID FROM Статусы WHERE Название='Менеджер')"));
+    q.bind(QStringLiteral("right"), right);
+    // A right without a row is granted.
+    const bool granted = !q.first() || q.boolean(QStringLiteral("Изменение"));
+    QCOMPARE(granted, allowed);
+  }
 };
 
 VH_TEST_MAIN(TestDemoData)

@@ -1202,6 +1202,27 @@ private Q_SLOTS:
     }
     QCOMPARE(order, (QStringList{"SearchClientBtn", "ClientManagerBtn", "AddClientBtn", "ClientFaceCombo"}));
   }
+
+  // Whichever command opens it and whatever is ticked, the window keeps its size.
+  void editorKeepsOneSize() {
+    Editor e;
+    const qint64 id = e.storeOrder(e.fixture.order());
+    QVERIFY(e.form->prepareNewOrder());
+    e.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(e.form.get()));
+    const QSize size = e.form->size();
+    e.get<QTabWidget>("PageControl")->setCurrentWidget(e.get<QWidget>("PaymentSheet"));
+    e.get<QCheckBox>("ClientPayment")->setChecked(true);
+    e.get<QCheckBox>("WorkerPayment")->setChecked(true);
+    QCoreApplication::processEvents();
+    QCOMPARE(e.form->size(), size);
+    for (const auto opening : {OrderEditor::Opening::Edit, OrderEditor::Opening::Duplicate,
+                               OrderEditor::Opening::Payment}) {
+      QVERIFY(e.form->loadOrder(id, opening));
+      QCoreApplication::processEvents();
+      QCOMPARE(e.form->size(), size);
+    }
+  }
 };
 
 VH_TEST_MAIN(TestOrderEditor)

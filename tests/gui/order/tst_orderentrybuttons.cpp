@@ -191,11 +191,11 @@ private Q_SLOTS:
                        test::click(vehicle, "OKBtn");
                      }),
              QStringLiteral("TAutoEditForm"));
-    // The carrier stays, the new vehicle is chosen, its (empty) drivers shown, the manager chosen again.
+    // The carrier stays, the new vehicle is chosen, its (empty) drivers shown, the manager kept.
     QCOMPARE(e.selected("WorkerName"), u8(Fixture::kCarrier));
     QCOMPARE(e.selected("AutoCombo"), QStringLiteral("DAF XF • В001ОО 78"));
     QVERIFY(e.items("DriverCombo").isEmpty());
-    QVERIFY(e.selected("WorkerManagerCombo").isEmpty());
+    QCOMPARE(e.selected("WorkerManagerCombo"), u8(Fixture::kManager));
 
     e.press("AddDriverBtn", [](QDialog* driver) {
       test::type(driver, "DriverName", QStringLiteral("Орлов Игорь"));
