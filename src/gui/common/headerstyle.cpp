@@ -1,5 +1,6 @@
 #include "gui/common/headerstyle.h"
 
+#include <QPainter>
 #include <QStyleOptionHeader>
 
 namespace vh {
@@ -32,6 +33,23 @@ QRect HeaderStyle::subElementRect(SubElement element, const QStyleOption* option
     }
   }
   return QProxyStyle::subElementRect(element, option, widget);
+}
+
+void HeaderStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const {
+  const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
+  if (element != CE_HeaderLabel || !header || !header->icon.isNull()) {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    return;
+  }
+  // A caption wider than its room would be drawn past both its ends, under
+  // the arrow; it is shortened instead.
+  QStyleOptionHeader fitted = *header;
+  fitted.text = header->fontMetrics.elidedText(header->text, Qt::ElideRight, header->rect.width());
+  painter->save();
+  painter->setClipRect(header->rect, Qt::IntersectClip);
+  QProxyStyle::drawControl(element, &fitted, painter, widget);
+  painter->restore();
 }
 
 QSize HeaderStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,

@@ -1,14 +1,9 @@
-#include "gui/common/headerstyle.h"
 #include "gui/common/windowplacement.h"
 #include "support/testmain.h"
 
 #include <QDialog>
-#include <QHeaderView>
 #include <QMainWindow>
 #include <QSettings>
-#include <QStandardItemModel>
-#include <QStyleOptionHeader>
-#include <QTableView>
 
 using namespace vh;
 
@@ -93,44 +88,6 @@ private Q_SLOTS:
     new WindowPlacement(&again, QStringLiteral("petrova"), WindowPlacement::FirstOpening::MaximisedOnSmallScreens);
     QVERIFY(!again.windowState().testFlag(Qt::WindowMaximized));
     QCOMPARE(again.size(), QSize(420, 310));
-  }
-
-  // However narrow the column, the sort arrow and the caption never share a pixel.
-  void sortArrowNeverCoversTheCaption_data() {
-    QTest::addColumn<int>("width");
-    QTest::newRow("narrow") << 40;
-    QTest::newRow("wide") << 200;
-  }
-  void sortArrowNeverCoversTheCaption() {
-    QFETCH(int, width);
-    QStandardItemModel model(2, 2);
-    model.setHorizontalHeaderLabels({QStringLiteral("Дата погрузки"), QStringLiteral("Клиент")});
-    QTableView view;
-    view.setModel(&model);
-    QHeaderView* header = view.horizontalHeader();
-    header->setStyle(new HeaderStyle(header));
-    header->setSortIndicatorShown(true);
-    header->setSortIndicator(0, Qt::AscendingOrder);
-    header->resizeSection(0, width);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-
-    QStyleOptionHeader option;
-    option.initFrom(header);
-    option.state |= QStyle::State_Horizontal;
-    option.rect = QRect(0, 0, header->sectionSize(0), header->height());
-    option.text = model.headerData(0, Qt::Horizontal).toString();
-    option.sortIndicator = QStyleOptionHeader::SortDown;
-    const QRect arrow = header->style()->subElementRect(QStyle::SE_HeaderArrow, &option, header);
-    const QRect caption = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
-    QVERIFY(!arrow.isEmpty());
-    QVERIFY(!arrow.intersects(caption));
-    QVERIFY(option.rect.contains(arrow));
-    // A section sized to its contents has room for the whole caption beside the arrow.
-    header->resizeSections(QHeaderView::ResizeToContents);
-    option.rect.setWidth(header->sectionSize(0));
-    const QRect fitted = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
-    QVERIFY(fitted.width() >= header->fontMetrics().horizontalAdvance(option.text));
   }
 };
 

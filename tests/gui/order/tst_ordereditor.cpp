@@ -1210,14 +1210,23 @@ private Q_SLOTS:
     QVERIFY(e.form->prepareNewOrder());
     e.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(e.form.get()));
+    // As small as it may be, as on a small screen: nothing that appears may push it.
+    e.form->resize(e.form->minimumSizeHint());
+    QCoreApplication::processEvents();
     const QSize size = e.form->size();
     e.get<QTabWidget>("PageControl")->setCurrentWidget(e.get<QWidget>("PaymentSheet"));
+    e.choose("CurrencyType", QStringLiteral("Рубль"));
+    e.choose("Tarif", u8(Fixture::kTariff));
     e.get<QCheckBox>("ClientPayment")->setChecked(true);
     e.get<QCheckBox>("WorkerPayment")->setChecked(true);
+    // Paid less than the order costs: the debt shows too.
+    e.money("WayPrice")->setValue(5000);
+    QVERIFY(e.shown("MustSumm"));
+    e.choose("OrderSourceCombo", QStringLiteral("Реклама"));
     QCoreApplication::processEvents();
     QCOMPARE(e.form->size(), size);
-    for (const auto opening : {OrderEditor::Opening::Edit, OrderEditor::Opening::Duplicate,
-                               OrderEditor::Opening::Payment}) {
+    for (const auto opening :
+         {OrderEditor::Opening::Edit, OrderEditor::Opening::Duplicate, OrderEditor::Opening::Payment}) {
       QVERIFY(e.form->loadOrder(id, opening));
       QCoreApplication::processEvents();
       QCOMPARE(e.form->size(), size);
