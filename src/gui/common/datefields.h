@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QTimeEdit>
-
-class QKeyEvent;
 
 namespace vh {
 
@@ -11,21 +10,54 @@ namespace vh {
 // leaves it rather than walking its parts), digits fill the parts in turn
 // ("15122026", "0930"), and a separator typed after a part that is already
 // complete is not taken as a jump over the next part ("15.12.2026", "9:30").
-class TypedSections final {
+template <typename Field> class TypedField : public Field {
 public:
-  // True when the key was dealt with here; otherwise the field's own handling runs.
-  bool keyPress(QDateTimeEdit* field, QKeyEvent* event);
-  // The field's own handling has run for a key: remembers whether it moved
-  // on to the next part by itself.
-  void handled(QDateTimeEdit* field, int sectionBefore);
+  using Field::Field;
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (specialKey(event) || separator(event))
+      return;
+    const int section = this->currentSectionIndex();
+    Field::keyPressEvent(event);
+    // The field moved on by itself: the part before was complete.
+    m_advanced = this->currentSectionIndex() != section;
+  }
+  void focusInEvent(QFocusEvent* event) override {
+    Field::focusInEvent(event);
+    m_advanced = false;
+  }
+  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+  // A key of the field's own, dealt with before typing.
+  virtual bool specialKey(QKeyEvent*) { return false; }
 
 private:
+  bool separator(QKeyEvent* event) {
+    static const QString separators = QStringLiteral(".,/-: ");
+    const QString text = event->text();
+    if (text.size() != 1 || !separators.contains(text.front()) ||
+        (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+      return false;
+    event->accept();
+    if (m_advanced) {
+      m_advanced = false;
+      return true;
+    }
+    // On to the next part; the last part stays.
+    const int next = this->currentSectionIndex() + 1;
+    if (next < this->sectionCount()) {
+      this->setCurrentSectionIndex(next);
+      this->setSelectedSection(this->sectionAt(next));
+    }
+    return true;
+  }
+
   bool m_advanced = false;
 };
 
 // A date in the form dd.MM.yyyy with a calendar on its button and on F4
 // (or Alt+Down).
-class DateField final : public QDateEdit {
+class DateField final : public TypedField<QDateEdit> {
 public:
   explicit DateField(QWidget* parent = nullptr);
 
@@ -33,26 +65,13 @@ public:
   void showCalendar();
 
 protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  bool focusNextPrevChild(bool next) override;
-
-private:
-  TypedSections m_typing;
+  bool specialKey(QKeyEvent* event) override;
 };
 
 // A time of day in the form hh:mm.
-class TimeField final : public QTimeEdit {
+class TimeField final : public TypedField<QTimeEdit> {
 public:
   explicit TimeField(QWidget* parent = nullptr);
-
-protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  bool focusNextPrevChild(bool next) override;
-
-private:
-  TypedSections m_typing;
 };
 
 } // namespace vh

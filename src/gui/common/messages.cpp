@@ -58,10 +58,15 @@ bool confirm(QWidget* parent, const QString& text, const QString& caption) {
          QMessageBox::Yes;
 }
 
-QMessageBox::StandardButton askToSave(QWidget* parent, const QString& text) {
-  return MessageBoxes::instance().show(parent,
-                                       {QMessageBox::Question, QStringLiteral("Подтверждение"), text,
-                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes});
+bool mayCloseUnsaved(QWidget* window, bool changed, const QString& question, const std::function<void()>& save) {
+  if (!changed)
+    return true;
+  const auto answer = MessageBoxes::instance().show(
+      window, {QMessageBox::Question, QStringLiteral("Подтверждение"), question,
+               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes});
+  if (answer == QMessageBox::Yes)
+    save(); // with every check; a refused save keeps the window open
+  return answer == QMessageBox::No;
 }
 
 void plain(QWidget* parent, const QString& text) {

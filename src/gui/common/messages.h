@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace vh {
@@ -45,9 +47,11 @@ void warning(QWidget* parent, const QString& text, const QString& caption = QStr
 void information(QWidget* parent, const QString& text, const QString& caption = QStringLiteral("Сообщение"));
 // Question icon, Yes and No; true on Yes.
 bool confirm(QWidget* parent, const QString& text, const QString& caption);
-// Question icon, Yes, No and Cancel (Yes the default): the question asked
-// before a changed window is closed. Yes saves, No discards, Cancel stays.
-QMessageBox::StandardButton askToSave(QWidget* parent, const QString& text);
+// Before a window closes unsaved: when it was changed, asks the question
+// (question icon, Yes the default, No, Cancel). Yes runs save, which closes
+// the window itself when it succeeds; No discards; Cancel stays. True when
+// the window is to close now without saving.
+bool mayCloseUnsaved(QWidget* window, bool changed, const QString& question, const std::function<void()>& save);
 // The application title as caption, no icon, OK.
 void plain(QWidget* parent, const QString& text);
 // The one application-wide box for failures: our message, with the engine's

@@ -69,19 +69,11 @@ void EntryEditor::showEvent(QShowEvent* event) {
 }
 
 void EntryEditor::reject() {
-  // Never shown, nothing typed.
+  // Never shown, nothing typed; without OK nothing could be saved.
   const bool changed = !m_shownState.isEmpty() && inputState(this) != m_shownState;
-  if (changed && m_okButton && m_okButton->isEnabled()) {
-    switch (msg::askToSave(this, QStringLiteral("Сохранить изменения?"))) {
-    case QMessageBox::Yes:
-      // Saved with every check; a refused save keeps the window open.
-      okBtnClick();
-      return;
-    case QMessageBox::No: break;
-    default: return;
-    }
-  }
-  QDialog::reject();
+  if (msg::mayCloseUnsaved(this, changed && m_okButton && m_okButton->isEnabled(),
+                           QStringLiteral("Сохранить изменения?"), [this] { okBtnClick(); }))
+    QDialog::reject();
 }
 
 void EntryEditor::okBtnClick() {

@@ -258,9 +258,9 @@ void OrderEditor::setupControls() {
   // What shows only for some orders keeps its room while hidden: the window
   // has one size whichever command opens it, and ticking a payment does not
   // make it grow.
-  for (QWidget* optional : std::initializer_list<QWidget*>{ui.ClientDatePanel, ui.WorkerDatePanel, ui.MustLabel,
-                                                           ui.MustSumm, ui.GoToDone, ui.SpecLabel, ui.SpecStar,
-                                                           ui.SpecCombo, ui.Blocked}) {
+  for (QWidget* optional :
+       std::initializer_list<QWidget*>{ui.ClientDatePanel, ui.WorkerDatePanel, ui.MustLabel, ui.MustSumm, ui.GoToDone,
+                                       ui.SpecLabel, ui.SpecStar, ui.SpecCombo, ui.Blocked}) {
     QSizePolicy policy = optional->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     optional->setSizePolicy(policy);
@@ -344,8 +344,32 @@ void OrderEditor::setupFieldShortcuts() {
       button->setToolTip(QStringLiteral("%1 (%2)").arg(button->toolTip(), keys.toString(QKeySequence::NativeText)));
     }
   }
+  // The lists take Ctrl+Tab as typing: the window turns its pages itself.
+  connect(new QShortcut(QKeySequence::NextChild, this), &QShortcut::activated, this, [this] { turnPage(1); });
+  connect(new QShortcut(QKeySequence::PreviousChild, this), &QShortcut::activated, this, [this] { turnPage(-1); });
   connect(new QShortcut(search, this), &QShortcut::activated, this, [this] { pressFieldButton(true); });
   connect(new QShortcut(add, this), &QShortcut::activated, this, [this] { pressFieldButton(false); });
+}
+
+void OrderEditor::turnPage(int step) {
+  QTabWidget* pages = m_ui->PageControl;
+  const int count = pages->count();
+  int index = pages->currentIndex();
+  for (int tried = 0; tried < count; ++tried) {
+    index = (index + step + count) % count;
+    if (!pages->isTabVisible(index))
+      continue;
+    pages->setCurrentIndex(index);
+    // The focus goes to the page's first field.
+    QWidget* page = pages->widget(index);
+    for (QWidget* next = page->nextInFocusChain(); next != page; next = next->nextInFocusChain()) {
+      if (page->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled()) {
+        next->setFocus(Qt::TabFocusReason);
+        break;
+      }
+    }
+    return;
+  }
 }
 
 void OrderEditor::pressFieldButton(bool search) {
@@ -650,17 +674,9 @@ QStringList OrderEditor::editedState() const {
 void OrderEditor::reject() {
   // An archived order cannot be saved, so there is nothing to ask.
   const bool changed = !m_openedState.isEmpty() && editedState() != m_openedState;
-  if (changed && m_ui->OKBtn->isEnabled()) {
-    switch (msg::askToSave(this, QStringLiteral("Сохранить изменения в заказе?"))) {
-    case QMessageBox::Yes:
-      // Saved with every check; a refused save keeps the window open.
-      okBtnClick();
-      return;
-    case QMessageBox::No: break;
-    default: return;
-    }
-  }
-  QDialog::reject();
+  if (msg::mayCloseUnsaved(this, changed && m_ui->OKBtn->isEnabled(), QStringLiteral("Сохранить изменения в заказе?"),
+                           [this] { okBtnClick(); }))
+    QDialog::reject();
 }
 
 void OrderEditor::updateFileButtons() {

@@ -82,6 +82,8 @@ private:
   // Ctrl+F presses the search button of the focused field, Ctrl+Ins its add button.
   void setupFieldShortcuts();
   void pressFieldButton(bool search);
+  // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous page the user may see.
+  void turnPage(int step);
   void connectControls();
   // Runs fn; an engine error is shown and false returned.
   template <typename Fn> bool guarded(Fn&& fn);

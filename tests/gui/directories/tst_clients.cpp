@@ -402,6 +402,8 @@ private Q_SLOTS:
     test::TestSession session;
     test::RecordingMessages messages;
     addClient(session.data(), QStringLiteral("Альфа"), QStringLiteral("Петров"));
+    session.data().exec(QStringLiteral("INSERT INTO Группы (Наименование) VALUES ('Оптовики')"));
+    session.data().exec(QStringLiteral("UPDATE Клиенты SET Группа_ID=(SELECT ID FROM Группы)"));
     ClientEditor editor(session.context());
     editor.prepare(Mode::Edit, QStringLiteral("Редактирование Клиента"), QStringLiteral("Сохранить"));
     QVERIFY(editor.load(QStringLiteral("Альфа")));

@@ -172,9 +172,13 @@ private Q_SLOTS:
     e.markPaid();
     QVERIFY(e.asking());
     QTRY_COMPARE(server.requests().size(), 1);
-    if (how == u"cancel")
+    if (how == u"cancel") {
+      // The paid mark is a change: the window asks, and is told not to save it.
+      e.messages.answers = {QMessageBox::No};
       e.form->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
-    else if (how == u"destroy")
+      QCOMPARE(e.messages.texts(), QStringList{QStringLiteral("Сохранить изменения в заказе?")});
+      e.messages.clear();
+    } else if (how == u"destroy")
       e.form.reset();
     else
       e.form->findChild<QCheckBox*>(QStringLiteral("ClientPayment"))->setChecked(false);
