@@ -27,6 +27,9 @@ public:
   virtual void prepareConnection(QSqlDatabase& connection) const = 0;
   // Converts a value bound by a caller to what the engine stores.
   virtual QVariant toEngine(const QVariant& value) const = 0;
+  // Appended to a SELECT that reads rows a transaction is about to change, so
+  // that no other connection changes them before the commit.
+  virtual QString lockRowsForUpdate() const = 0;
   // True when an INSERT must end in RETURNING ID to report the new key.
   virtual bool insertReturnsId() const = 0;
   // What kind of failure an error of this engine is, by the engine's own code.
