@@ -122,6 +122,33 @@ QString TestDatabase::path() const {
   return m_dir.filePath(QStringLiteral("Verholm.db"));
 }
 
+void TestDatabase::refuse(const QString& event, const QString& table, const QString& message) {
+  // Schema statements go as they are: a server does not prepare them.
+  const QStringList statements =
+      onServer()
+          ? QStringList{QStringLiteral("CREATE OR REPLACE FUNCTION refuse_%1() RETURNS trigger LANGUAGE plpgsql "
+                                       "AS $$BEGIN RAISE EXCEPTION '%2'; END$$")
+                            .arg(table, message),
+                        QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 FOR EACH ROW "
+                                       "EXECUTE FUNCTION refuse_%2()")
+                            .arg(event, table)}
+          : QStringList{QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
+                            .arg(event, table, message)};
+  for (const QString& sql : statements) {
+    QSqlQuery query(m_db->connection());
+    if (!query.exec(sql))
+      qFatal("cannot create the trigger: %s", qPrintable(query.lastError().text()));
+  }
+}
+
+void TestDatabase::stopRefusing(const QString& table) {
+  QSqlQuery query(m_db->connection());
+  const QString sql =
+      onServer() ? QStringLiteral("DROP TRIGGER refuse ON %1").arg(table) : QStringLiteral("DROP TRIGGER refuse");
+  if (!query.exec(sql))
+    qFatal("cannot drop the trigger: %s", qPrintable(query.lastError().text()));
+}
+
 std::unique_ptr<Database> TestDatabase::openAnother() const {
   auto opened = Database::open(path());
   if (!opened)

@@ -42,6 +42,11 @@ public:
 
   qint64 adminId();
 
+  // Makes the engine refuse every event ("INSERT", "UPDATE") on table with
+  // message, as a failing disk would, until stopRefusing().
+  void refuse(const QString& event, const QString& table, const QString& message);
+  void stopRefusing(const QString& table);
+
   // A second connection to the same database, as another copy of the program
   // on another workplace has.
   std::unique_ptr<Database> openAnother() const;

@@ -30,6 +30,10 @@ public:
   // Appended to a SELECT that reads rows a transaction is about to change, so
   // that no other connection changes them before the commit.
   virtual QString lockRowsForUpdate() const = 0;
+  // Whether a read may stream its rows one by one. A server connection
+  // streaming one result cannot run another statement until it is read
+  // out, while the program reads nested (a lookup inside a loop over rows).
+  virtual bool streamsRows() const = 0;
   // True when an INSERT must end in RETURNING ID to report the new key.
   virtual bool insertReturnsId() const = 0;
   // What kind of failure an error of this engine is, by the engine's own code.

@@ -16,6 +16,7 @@ public:
   void prepareConnection(QSqlDatabase& connection) const override;
   QVariant toEngine(const QVariant& value) const override;
   QString lockRowsForUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
+  bool streamsRows() const override { return false; }
   bool insertReturnsId() const override { return true; }
   EngineFailure classify(const QSqlError& error) const override;
 };

@@ -102,7 +102,7 @@ QString likeContains(const QString& text) {
 
 Statement::Statement(Database& db, const QString& sql) :
     m_db(db), m_sql(sql), m_positional(toPositional(sql)), m_query(db.connection()), m_writes(writesData(sql)) {
-  m_query.setForwardOnly(true);
+  m_query.setForwardOnly(db.dialect().streamsRows());
   if (!m_query.prepare(m_positional.text))
     failWithEngineError();
 }

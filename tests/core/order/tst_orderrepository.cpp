@@ -218,7 +218,7 @@ private Q_SLOTS:
     if (failure == u"file")
       order.attachments.append({dir.filePath("нет такого.pdf"), dir.filePath("нет такого.pdf")});
     else if (failure == u"trigger")
-      env.data.exec("CREATE TRIGGER refuse BEFORE INSERT ON Расходные BEGIN SELECT RAISE(ABORT, 'диск заполнен'); END");
+      env.data.refuse("INSERT", "Расходные", "диск заполнен");
     else if (failure == u"directory")
       env.data.exec("DELETE FROM Водители WHERE ID=:id", {{"id", env.fixture.driverId}});
     else
@@ -245,7 +245,7 @@ private Q_SLOTS:
     Env env;
     const qint64 id = env.insert(env.fixture.order());
     const qint64 journalBefore = env.data.count("Протокол");
-    env.data.exec("CREATE TRIGGER refuse BEFORE UPDATE ON Расходные BEGIN SELECT RAISE(ABORT, 'занято'); END");
+    env.data.refuse("UPDATE", "Расходные", "занято");
     OrderInput order = env.fixture.order();
     order.route = QStringLiteral("Москва — Рига");
     order.expenses = {{env.fixture.customsKind, 10.0}};
@@ -256,7 +256,7 @@ private Q_SLOTS:
     QCOMPARE(env.expense(id, env.fixture.customsKind).toDouble(), 150.0);
     QCOMPARE(env.data.count("Протокол"), journalBefore);
 
-    env.data.exec("DROP TRIGGER refuse");
+    env.data.stopRefusing("Расходные");
     env.data.exec("DELETE FROM Заявки WHERE ID=:id", {{"id", id}});
     QVERIFY(!env.repository.update(id, env.loaded(id), order, {}, env.journal));
   }

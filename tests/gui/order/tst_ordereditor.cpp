@@ -591,6 +591,8 @@ private Q_SLOTS:
   // Another user's save holds the file: the message says so in Russian, keeps
   // the engine's words as its detail, and trying again once he is done works.
   void busyFileIsExplainedAndTheSaveCanBeRepeated() {
+    if (test::TestDatabase::onServer())
+      QSKIP("a file's write lock; a server locks rows only");
     Editor e;
     QVERIFY(e.form->prepareNewOrder());
     e.fillNewOrder();

@@ -1,0 +1,297 @@
+#include "core/app/databasesetup.h"
+#include "core/db/database.h"
+#include "core/db/databasecopy.h"
+#include "core/db/statement.h"
+#include "support/testdatabase.h"
+#include "support/testmain.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUrl>
+
+using namespace vh;
+
+namespace {
+
+// A statement on the throwaway server's own database.
+void onServer(const QString& sql) {
+  const QUrl url(test::TestDatabase::serverAddress());
+  const QString name = QStringLiteral("server-admin");
+  {
+    QSqlDatabase server = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
+                                                       : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    server.setHostName(url.host());
+    server.setPort(url.port());
+    server.setUserName(url.userName());
+    server.setDatabaseName(QStringLiteral("postgres"));
+    QVERIFY2(server.isOpen() || server.open(), qPrintable(server.lastError().text()));
+    QSqlQuery query(server);
+    QVERIFY2(query.exec(sql), qPrintable(query.lastError().text() + u'\n' + sql));
+  }
+}
+
+// An empty database on the throwaway server, dropped with the object.
+struct EmptyServerDatabase final {
+  explicit EmptyServerDatabase(const QString& name) : name(name) {
+    onServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    onServer(QStringLiteral("CREATE DATABASE %1").arg(name));
+  }
+  ~EmptyServerDatabase() { onServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name)); }
+  QString address() const { return test::TestDatabase::serverDatabase(name); }
+  QString name;
+};
+
+// Every row of every table, in ID order, as engine-neutral text: what a copy
+// must keep exactly.
+QStringList contentOf(const QString& location) {
+  auto opened = Database::open(location);
+  if (!opened)
+    return {opened.error().text};
+  Database& db = **opened;
+  QStringList out;
+  const bool server = db.isServer();
+  QStringList tables;
+  {
+    Statement q(db, server ? QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                            "WHERE table_schema = current_schema() ORDER BY 1")
+                           : QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE "
+                                            "'sqlite%' ORDER BY 1"));
+    q.exec();
+    while (q.next())
+      tables.append(q.value(0).toString());
+  }
+  tables.sort();
+  for (const QString& table : tables) {
+    QSqlQuery q(db.connection());
+    q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table));
+    while (q.next()) {
+      QStringList row{table};
+      for (int i = 0; i < q.record().count(); ++i) {
+        const QVariant v = q.value(i);
+        if (v.isNull())
+          row.append(QStringLiteral("NULL"));
+        else if (v.metaType().id() == QMetaType::QDateTime)
+          row.append(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        else if (v.metaType().id() == QMetaType::Bool)
+          row.append(v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+        else if (v.metaType().id() == QMetaType::Double)
+          row.append(QString::number(v.toDouble(), 'g', 15));
+        else if (v.metaType().id() == QMetaType::QByteArray)
+          row.append(QString::fromLatin1(v.toByteArray().toHex()));
+        else
+          row.append(v.toString());
+      }
+      out.append(row.join(u'|'));
+    }
+  }
+  return out;
+}
+
+QString freePort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return QString::number(probe.serverPort()); // closed again when the probe goes
+}
+
+} // namespace
+
+class TestServerDatabase : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void init() {
+    if (!test::TestDatabase::onServer())
+      QSKIP("runs against the throwaway PostgreSQL server only");
+  }
+
+  // What the user reads when the server database cannot be used: the
+  // address, never a password, and what to do.
+  void unusableAddressesAreExplained_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nothing listens") << "postgresql://postgres@127.0.0.1:{free}/verholm"
+                                     << "Нет связи с сервером";
+    QTest::newRow("wrong password") << "postgresql://verholm_password@{server}/postgres"
+                                    << "Сервер базы данных не принял вход пользователя «verholm_password»";
+    QTest::newRow("no such database") << "postgresql://postgres@{server}/verholm_none"
+                                      << "На сервере нет базы данных «verholm_none»";
+    QTest::newRow("another program's") << "postgresql://postgres@{server}/verholm_foreign"
+                                       << "не является базой данных программы Verholm";
+    QTest::newRow("empty database") << "postgresql://postgres@{server}/verholm_empty"
+                                    << "не является базой данных программы Verholm";
+    QTest::newRow("password in the address") << "postgresql://postgres:secret@{server}/postgres"
+                                             << "В адресе базы данных";
+    QTest::newRow("no database named") << "postgresql://postgres@{server}"
+                                       << "Неверный адрес базы данных";
+  }
+  void unusableAddressesAreExplained() {
+    QFETCH(QString, address);
+    QFETCH(QString, expected);
+    const QUrl server(test::TestDatabase::serverAddress());
+    address.replace(QStringLiteral("{server}"), QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    address.replace(QStringLiteral("{free}"), freePort());
+    onServer(QStringLiteral("DROP ROLE IF EXISTS verholm_password"));
+    onServer(QStringLiteral("CREATE ROLE verholm_password LOGIN PASSWORD 'right'"));
+    EmptyServerDatabase foreign(QStringLiteral("verholm_foreign"));
+    EmptyServerDatabase empty(QStringLiteral("verholm_empty"));
+    {
+      auto db = Database::openPostgres(foreign.address());
+      QVERIFY(!db); // empty yet: refused, nothing created
+      QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("foreign"));
+      raw.setHostName(server.host());
+      raw.setPort(server.port());
+      raw.setUserName(server.userName());
+      raw.setDatabaseName(foreign.name);
+      QVERIFY(raw.open());
+      QSqlQuery(raw).exec(QStringLiteral("CREATE TABLE notes (id integer, text text)"));
+      raw.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+    qputenv("PGPASSWORD", "wrong");
+    const auto opened = Database::open(address);
+    qunsetenv("PGPASSWORD");
+    QVERIFY(!opened);
+    QVERIFY2(opened.error().text.contains(expected), qPrintable(opened.error().fullText()));
+    QVERIFY(!opened.error().fullText().contains(QLatin1String("secret")));
+    QVERIFY(!opened.error().fullText().contains(QLatin1String("wrong")));
+  }
+
+  // The password comes from PGPASSWORD (or the password file), never from
+  // the address.
+  void passwordComesFromTheEnvironment() {
+    onServer(QStringLiteral("DROP ROLE IF EXISTS verholm_password"));
+    onServer(QStringLiteral("CREATE ROLE verholm_password LOGIN PASSWORD 'right'"));
+    EmptyServerDatabase target(QStringLiteral("verholm_by_password"));
+    onServer(QStringLiteral("ALTER DATABASE verholm_by_password OWNER TO verholm_password"));
+    QUrl address(target.address());
+    address.setUserName(QStringLiteral("verholm_password"));
+    qputenv("PGPASSWORD", "right");
+    CreateDatabaseOptions options;
+    options.adminPassword = QStringLiteral("admin");
+    const Result<void> created = createDatabaseFile(address.toString(), options);
+    const auto opened = Database::open(address.toString());
+    qunsetenv("PGPASSWORD");
+    VH_VERIFY_OK(created);
+    VH_VERIFY_OK(opened);
+  }
+
+  // The server's schema holds the same tables and columns as the file's,
+  // and a database with tables of its own is refused untouched.
+  void createdSchemaMatchesTheFile() {
+    test::TestDatabase server;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Verholm.db"));
+    CreateDatabaseOptions options;
+    options.adminPassword = QStringLiteral("admin");
+    VH_VERIFY_OK(createDatabaseFile(file, options));
+    auto local = Database::open(file);
+    VH_VERIFY_OK(local);
+
+    const auto columns = [](Database& db) {
+      QStringList out;
+      Statement q(db, db.isServer() ? QStringLiteral("SELECT table_name || '.' || lower(column_name) FROM "
+                                                     "information_schema.columns WHERE table_schema = current_schema()")
+                                    : QStringLiteral("SELECT m.name || '.' || lower(p.name) FROM sqlite_master m, "
+                                                     "pragma_table_info(m.name) p WHERE m.type = 'table' AND m.name "
+                                                     "NOT LIKE 'sqlite%'"));
+      q.exec();
+      while (q.next())
+        out.append(q.value(0).toString());
+      out.sort();
+      return out;
+    };
+    QCOMPARE(columns(server.db()), columns(**local));
+    QCOMPARE(contentOf(server.path()).filter(QRegularExpression("^(Константы|Статусы|ТС|Валюты|Источники)\\|")),
+             contentOf(file).filter(QRegularExpression("^(Константы|Статусы|ТС|Валюты|Источники)\\|")));
+
+    const Result<void> again = createDatabaseFile(server.path(), options);
+    QVERIFY(!again);
+    QVERIFY(again.error().text.contains(QStringLiteral("уже содержит таблицы")));
+    QCOMPARE(server.count("Пользователи"), 1);
+  }
+
+  // Russian ordering and letter case on the server, as on the file.
+  void russianTextSortsAndMatches() {
+    test::TestDatabase data;
+    for (const char* name : {"ёлка", "Яблоко", "ель", "Жук", "арбуз"})
+      data.exec("INSERT INTO Группы (Наименование) VALUES (:n)", {{"n", QString::fromUtf8(name)}});
+    QStringList sorted;
+    Statement q(data.db(), QStringLiteral("SELECT Наименование FROM Группы ORDER BY Наименование COLLATE ru"));
+    q.exec();
+    while (q.next())
+      sorted.append(q.value(0).toString());
+    QCOMPARE(sorted, QString::fromUtf8("арбуз ель ёлка Жук Яблоко").split(u' '));
+    QCOMPARE(data.count("Группы", "lower(Наименование) LIKE lower(:p) ESCAPE '\\'", {{"p", QStringLiteral("%ЖУ%")}}),
+             1);
+  }
+
+  // The demo database goes to the server and back into a new file with
+  // every row and ID as it was; new rows on the server get new IDs.
+  void copyRoundTripKeepsEverything() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("demo.db"));
+    const QString back = dir.filePath(QStringLiteral("back.db"));
+    CreateDatabaseOptions options;
+    options.adminPassword = QStringLiteral("admin");
+    options.demo = true;
+    options.demoData.today = QDate(2026, 12, 11);
+    options.demoData.orders = 150;
+    VH_VERIFY_OK(createDatabaseFile(file, options));
+    EmptyServerDatabase server(QStringLiteral("verholm_copy"));
+
+    const auto there = copyDatabase(file, server.address());
+    VH_VERIFY_OK(there);
+    const auto returned = copyDatabase(server.address(), back);
+    VH_VERIFY_OK(returned);
+    QCOMPARE(there->size(), returned->size());
+    for (qsizetype i = 0; i < there->size(); ++i) {
+      QCOMPARE(there->at(i).source, there->at(i).target);
+      QCOMPARE(returned->at(i).target, there->at(i).source);
+    }
+    const QStringList original = contentOf(file);
+    QVERIFY(original.size() > 500);
+    QCOMPARE(contentOf(server.address()), original);
+    QCOMPARE(contentOf(back), original);
+
+    auto db = Database::open(server.address());
+    VH_VERIFY_OK(db);
+    const qint64 largest = [&] {
+      Statement q(**db, QStringLiteral("SELECT max(ID) FROM Заявки"));
+      return q.first() ? q.value(0).toLongLong() : 0;
+    }();
+    Statement insert(**db, QStringLiteral("INSERT INTO Заявки (Маршрут) VALUES (:m)"));
+    insert.bind(QStringLiteral("m"), QStringLiteral("новый"));
+    QCOMPARE(insert.insert(), largest + 1);
+  }
+
+  // A row the server will not take stops the copy with the target empty;
+  // a target holding tables is refused before anything is written.
+  void failedCopyLeavesTheTargetEmpty() {
+    test::TestDatabase source(false);
+    EmptyServerDatabase target(QStringLiteral("verholm_copy_failed"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bad.db"));
+    VH_VERIFY_OK(copyDatabase(source.path(), file)); // a file holds what the server will not
+    {
+      auto local = Database::open(file);
+      Statement bad(**local, QStringLiteral("INSERT INTO Заявки (Клиент_ID) VALUES ('не число')"));
+      bad.exec();
+    }
+    const auto copied = copyDatabase(file, target.address());
+    QVERIFY(!copied);
+    const auto opened = Database::open(target.address());
+    QVERIFY(!opened);
+    QVERIFY(opened.error().text.contains(QStringLiteral("не является базой данных программы Verholm")));
+
+    const auto refused = copyDatabase(file, source.path());
+    QVERIFY(!refused);
+    QVERIFY(refused.error().text.contains(QStringLiteral("уже содержит таблицы")));
+    QCOMPARE(source.count("Заявки"), 0);
+  }
+};
+
+VH_TEST_MAIN(TestServerDatabase)
+#include "tst_serverdatabase.moc"
