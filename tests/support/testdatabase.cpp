@@ -38,6 +38,7 @@ void serverExec(const QString& sql) {
     server.setDatabaseName(url.path().mid(1));
     if (!server.open())
       qFatal("cannot reach the test server: %s", qPrintable(server.lastError().text()));
+    QSqlQuery(server).exec(QStringLiteral("SET client_min_messages = warning"));
   }
   QSqlQuery query(QSqlDatabase::database(name));
   if (!query.exec(sql))
@@ -97,7 +98,6 @@ TestDatabase::TestDatabase(bool demo) {
     static QAtomicInt counter;
     m_serverName =
         QStringLiteral("verholm_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
-    serverExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_serverName));
     serverExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_serverName, templateFor(demo)));
   } else {
     const Result<void> created = createDatabaseFile(path(), testOptions(demo));

@@ -1,6 +1,7 @@
 #include "core/order/orderrepository.h"
 
 #include "core/db/database.h"
+#include "core/db/dialect.h"
 #include "core/db/statement.h"
 #include "core/directories/lookup.h"
 #include "core/journal/journalled.h"
