@@ -1,5 +1,6 @@
 // Verholm: the order register of an international road haulage forwarder.
 #include "core/app/databasesetup.h"
+#include "core/db/database.h"
 #include "core/db/databasecopy.h"
 #include "gui/app/startup.h"
 
@@ -7,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+#include <QUrl>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,11 @@
 namespace {
 
 const char* const kDefaultAdminPassword = "admin";
+
+// A location as printed: an address never shows a password typed into it.
+QString shown(const QString& location) {
+  return vh::Database::isServerAddress(location) ? QUrl(location.trimmed()).toString(QUrl::RemovePassword) : location;
+}
 
 bool wantsConsole(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -73,7 +80,7 @@ int runConsole(int argc, char** argv) {
         from, to, [&](const QString& table) { out << QStringLiteral("Копируется %1…").arg(table) << Qt::endl; });
     if (!copied) {
       err << copied.error().fullText() << Qt::endl;
-      err << QStringLiteral("База данных не скопирована; %1 оставлена пустой.").arg(to) << Qt::endl;
+      err << QStringLiteral("База данных не скопирована: в %1 ничего не записано.").arg(shown(to)) << Qt::endl;
       return 1;
     }
     qint64 rows = 0;
@@ -85,7 +92,7 @@ int runConsole(int argc, char** argv) {
                           "источником.")
                .arg(rows)
                .arg(copied->size())
-               .arg(to)
+               .arg(shown(to))
         << Qt::endl;
     return 0;
   }
@@ -102,7 +109,7 @@ int runConsole(int argc, char** argv) {
     return 1;
   }
   out << QStringLiteral("Создана база данных %1%2.")
-             .arg(path, options.demo ? QStringLiteral(" с демонстрационными данными") : QString())
+             .arg(shown(path), options.demo ? QStringLiteral(" с демонстрационными данными") : QString())
       << Qt::endl;
   out << QStringLiteral("Вход: логин Administrator, пароль «%1».").arg(options.adminPassword) << Qt::endl;
   if (options.demo)

@@ -59,6 +59,27 @@ private Q_SLOTS:
     QVERIFY(help.out.contains(QStringLiteral("--create-database")));
   }
 
+  // The copy reports every table's rows; a target that exists is refused
+  // untouched, and a missing target argument is explained.
+  void copiesDatabasesFromTheCommandLine() {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("Офис.db"));
+    const QString target = dir.filePath(QStringLiteral("Копия.db"));
+    QCOMPARE(runProgram({QStringLiteral("--create-database"), source, QStringLiteral("--demo")}).exitCode, 0);
+    const Run copied = runProgram({QStringLiteral("--copy-database"), source, target});
+    QCOMPARE(copied.exitCode, 0);
+    QVERIFY2(copied.out.contains(QStringLiteral("Заявки: ")), qPrintable(copied.out));
+    QVERIFY(copied.out.contains(QStringLiteral("совпадает с источником")));
+    const QByteArray size = QByteArray::number(QFileInfo(target).size());
+    const Run again = runProgram({QStringLiteral("--copy-database"), source, target});
+    QCOMPARE(again.exitCode, 1);
+    QVERIFY2(again.err.contains(QStringLiteral("уже существует")), qPrintable(again.err));
+    QCOMPARE(QByteArray::number(QFileInfo(target).size()), size);
+    const Run missing = runProgram({QStringLiteral("--copy-database"), source});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY(missing.err.contains(QStringLiteral("Укажите, куда копировать")));
+  }
+
   void saysHowToRunWithoutADisplay() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})

@@ -6,6 +6,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -160,7 +161,7 @@ namespace {
 template <typename Fn> auto orFatal(Fn&& fn) {
   auto result = attempt(std::forward<Fn>(fn));
   if (!result)
-    qFatal("test statement failed: %s", qPrintable(result.error().text));
+    qFatal("test statement failed: %s", qPrintable(result.error().fullText()));
   return std::move(result).value();
 }
 } // namespace
@@ -182,6 +183,19 @@ QVariant TestDatabase::scalar(const QString& sql, const QVariantMap& values) {
   });
 }
 
+QStringList TestDatabase::texts(const QString& sql, const QVariantMap& values) {
+  return orFatal([&] {
+    Statement q(*m_db, sql);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+      q.bind(it.key(), it.value());
+    q.exec();
+    QStringList out;
+    while (q.next())
+      out.append(q.value(0).toString());
+    return out;
+  });
+}
+
 qint64 TestDatabase::count(const QString& table, const QString& where, const QVariantMap& values) {
   return scalar(QStringLiteral("SELECT count(*) FROM %1%2")
                     .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
@@ -190,6 +204,15 @@ qint64 TestDatabase::count(const QString& table, const QString& where, const QVa
 }
 
 qint64 TestDatabase::exec(const QString& sql, const QVariantMap& values) {
+  // A server does not prepare schema statements: they go as they are.
+  static const QRegularExpression schema(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  if (values.isEmpty() && schema.match(sql).hasMatch()) {
+    QSqlQuery query(m_db->connection());
+    if (!query.exec(sql))
+      qFatal("test statement failed: %s", qPrintable(query.lastError().text()));
+    return 0;
+  }
   return orFatal([&] {
     Statement q(*m_db, sql);
     for (auto it = values.cbegin(); it != values.cend(); ++it)

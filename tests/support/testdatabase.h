@@ -36,6 +36,8 @@ public:
   // Dates read as the text "yyyy-MM-dd HH:mm:ss" and yes/no as 1 or 0 on
   // either engine, so that one expectation holds for both.
   QVariant scalar(const QString& sql, const QVariantMap& values = {});
+  // The first column of every row, as text.
+  QStringList texts(const QString& sql, const QVariantMap& values = {});
   qint64 count(const QString& table, const QString& where = QString(), const QVariantMap& values = {});
   // Runs a statement that changes data; returns the new row's ID for an INSERT.
   qint64 exec(const QString& sql, const QVariantMap& values = {});

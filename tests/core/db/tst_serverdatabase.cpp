@@ -2,9 +2,11 @@
 #include "core/db/database.h"
 #include "core/db/databasecopy.h"
 #include "core/db/statement.h"
+#include "core/maintenance/databasemaintenance.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -205,6 +207,46 @@ private Q_SLOTS:
     QVERIFY(!again);
     QVERIFY(again.error().text.contains(QStringLiteral("уже содержит таблицы")));
     QCOMPARE(server.count("Пользователи"), 1);
+  }
+
+  // The command line creates the schema with the demo data in an empty
+  // server database, and refuses to do it twice.
+  void commandLineCreatesOnTheServer() {
+    EmptyServerDatabase target(QStringLiteral("verholm_command_line"));
+    const auto run = [](const QStringList& arguments) {
+      QProcess process;
+      process.start(qEnvironmentVariable("VERHOLM_BINARY"), arguments);
+      if (!process.waitForFinished(120000))
+        process.kill();
+      process.waitForFinished();
+      return std::make_pair(process.exitCode(), QString::fromUtf8(process.readAllStandardError()));
+    };
+    const auto created = run({QStringLiteral("--create-database"), target.address(), QStringLiteral("--demo")});
+    QCOMPARE(created.first, 0);
+    auto db = Database::open(target.address());
+    VH_VERIFY_OK(db);
+    Statement orders(**db, QStringLiteral("SELECT count(*) FROM Заявки"));
+    QVERIFY(orders.first() && orders.value(0).toLongLong() > 100);
+    const auto again = run({QStringLiteral("--create-database"), target.address()});
+    QCOMPARE(again.first, 1);
+    QVERIFY2(again.second.contains(QStringLiteral("уже содержит таблицы")), qPrintable(again.second));
+  }
+
+  // On a server the server compacts; copies are its own tools' work.
+  void maintenanceLeavesCopiesToTheServer() {
+    test::TestDatabase data(true);
+    DatabaseMaintenance maintenance(data.db(), BackupSettings());
+    const RunInBackground inPlace = [](const std::function<void()>& work) { work(); };
+    data.exec("DELETE FROM Протокол");
+    const auto compacted = maintenance.compact(inPlace);
+    VH_VERIFY_OK(compacted);
+    QVERIFY(compacted->before > 0 && compacted->after > 0);
+    QCOMPARE(maintenance.location(), data.path());
+    const auto backup = maintenance.backUp(inPlace, QDateTime::currentDateTime());
+    QVERIFY(!backup);
+    QCOMPARE(backup.error().text, DatabaseMaintenance::serverBackupsText());
+    QVERIFY(!maintenance.restore(QStringLiteral("/tmp/копия.db"), inPlace, QDateTime::currentDateTime()));
+    QVERIFY(data.count("Заявки") > 0);
   }
 
   // Russian ordering and letter case on the server, as on the file.
