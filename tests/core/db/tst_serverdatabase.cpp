@@ -1,8 +1,12 @@
 #include "core/app/databasesetup.h"
 #include "core/db/database.h"
 #include "core/db/databasecopy.h"
+#include "core/db/enginefailure.h"
 #include "core/db/statement.h"
+#include "core/journal/journalwriter.h"
 #include "core/maintenance/databasemaintenance.h"
+#include "core/order/orderrepository.h"
+#include "support/orderfixture.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
 
@@ -207,6 +211,32 @@ private Q_SLOTS:
     QVERIFY(!again);
     QVERIFY(again.error().text.contains(QStringLiteral("уже содержит таблицы")));
     QCOMPARE(server.count("Пользователи"), 1);
+  }
+
+  // An order another workplace holds locked in its unfinished save: after
+  // the lock time-out the save is refused with the busy message, and works
+  // once the other is done.
+  void lockedOrderIsExplainedAsBusy() {
+    test::TestDatabase data;
+    test::OrderFixture fixture(data);
+    JournalWriter journal(data.db(), QStringLiteral("Administrator"));
+    OrderRepository orders(data.db());
+    const auto id = orders.insert(fixture.order(), data.adminId(), journal);
+    VH_VERIFY_OK(id);
+    auto other = data.openAnother();
+    other->begin();
+    VH_VERIFY_OK(attempt([&] {
+      Statement(*other, QStringLiteral("UPDATE Заявки SET Груз='Мебель' WHERE ID=:id")).bind("id", *id).exec();
+    }));
+    QVERIFY(QSqlQuery(data.db().connection()).exec(QStringLiteral("SET lock_timeout = '200ms'")));
+    OrderInput changed = fixture.order();
+    changed.route = QStringLiteral("Москва — Рига");
+    const auto loaded = orders.load(*id);
+    const auto busy = orders.update(*id, **loaded, changed, {}, journal);
+    QVERIFY(!busy);
+    QCOMPARE(busy.error().text, engineFailureText(EngineFailure::Busy));
+    other->rollback();
+    VH_VERIFY_OK(orders.update(*id, **loaded, changed, {}, journal));
   }
 
   // The command line creates the schema with the demo data in an empty
