@@ -1,6 +1,9 @@
 #include "core/app/databasesetup.h"
 #include "core/db/database.h"
 #include "core/db/dialect.h"
+#include "core/db/migrations.h"
+#include "core/db/postgresdialect.h"
+#include "core/db/sqlitedialect.h"
 #include "core/db/statement.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
@@ -63,6 +66,19 @@ class TestDatabaseFile : public QObject {
   Q_OBJECT
 
 private Q_SLOTS:
+  // A file and a server reach the same schema versions: every migration of
+  // one engine has its counterpart for the other.
+  void bothEnginesHaveTheSameMigrations() {
+    const auto versions = [](const Dialect& dialect) {
+      QList<int> out;
+      for (const Migration& migration : loadMigrations(dialect.migrationsFolder()))
+        out.append(migration.version);
+      return out;
+    };
+    QVERIFY(!versions(SqliteDialect()).isEmpty());
+    QCOMPARE(versions(PostgresDialect()), versions(SqliteDialect()));
+  }
+
   void refusesForeignFilesWithoutTouchingThem_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
