@@ -103,6 +103,23 @@ private Q_SLOTS:
     QCOMPARE(messages.last().buttons, QMessageBox::Ok);
   }
 
+  // config.ini names a server that does not answer: the message names the
+  // address, never a password, and the program ends.
+  void endsWithAMessageWhenTheServerIsUnreachable() {
+    QTemporaryDir dir;
+    QFile ini(dir.filePath(QStringLiteral("config.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Common]\nDataBasePath=postgresql://office@127.0.0.1:1/verholm\n");
+    ini.close();
+    test::RecordingMessages messages;
+    QCOMPARE(vh::runProgram(*qApp, dir.path()), 1);
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY2(messages.last().text.startsWith(
+                 QStringLiteral("Нет связи с сервером базы данных postgresql://office@127.0.0.1:1/verholm.")),
+             qPrintable(messages.last().text));
+    QVERIFY(messages.last().text.endsWith(QStringLiteral("Программа будет закрыта.")));
+  }
+
   void endsWithAMessageForAForeignFile() {
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("Verholm.db")));

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimeZone>
 
 namespace vh {
 
@@ -18,6 +19,13 @@ void PostgresDialect::prepareConnection(QSqlDatabase& connection) const {
     if (!query.exec(QLatin1String(setting)))
       fail(engineError(*this, query.lastError()));
   }
+  // The moments the server stamps (an order's creation, a journal entry) are
+  // in the workplace's local time, as a file's are; a zone the server does
+  // not know leaves its own.
+  QSqlQuery zone(connection);
+  zone.prepare(QStringLiteral("SELECT set_config('TimeZone', ?, false)"));
+  zone.addBindValue(QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+  zone.exec();
 }
 
 EngineFailure PostgresDialect::classify(const QSqlError& error) const {

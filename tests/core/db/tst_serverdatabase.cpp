@@ -213,6 +213,22 @@ private Q_SLOTS:
     QCOMPARE(server.count("Пользователи"), 1);
   }
 
+  // A database whose character classification knows Latin letters only
+  // would find "Иванов" by "иванов" nowhere: creating the schema there is
+  // refused, with the way to make a fitting one.
+  void createRefusesADatabaseBlindToRussianCase() {
+    onServer(QStringLiteral("DROP DATABASE IF EXISTS verholm_latin WITH (FORCE)"));
+    onServer(QStringLiteral("CREATE DATABASE verholm_latin LC_CTYPE 'C' LC_COLLATE 'C' TEMPLATE template0"));
+    CreateDatabaseOptions options;
+    options.adminPassword = QStringLiteral("admin");
+    const Result<void> created = createDatabaseFile(test::TestDatabase::serverDatabase("verholm_latin"), options);
+    onServer(QStringLiteral("DROP DATABASE verholm_latin WITH (FORCE)"));
+    QVERIFY(!created);
+    QVERIFY2(created.error().text.contains(QStringLiteral("не различает строчные и прописные русские буквы")),
+             qPrintable(created.error().text));
+    QVERIFY(created.error().detail.contains(QStringLiteral("LC_CTYPE")));
+  }
+
   // An order another workplace holds locked in its unfinished save: after
   // the lock time-out the save is refused with the busy message, and works
   // once the other is done.
