@@ -115,19 +115,24 @@ void DatabaseLocationDialog::useServer(const QString& address) {
     accept();
     return;
   }
-  // Checked as the next start will open it; the running program stays on
-  // its database until then, so nothing open is lost midway.
+  // Checked as the next start will open it.
   if (const auto checked = Database::openPostgres(address); !checked) {
     msg::failure(this, checked.error());
     return;
   }
-  if (const Result<void> stored = AppConfig::storeDatabasePath(m_context.config().programFolder(), address); !stored) {
+  storeForNextStart(address);
+}
+
+void DatabaseLocationDialog::storeForNextStart(const QString& location) {
+  // The running program stays on its database until it starts again, so
+  // nothing open is lost midway.
+  if (const Result<void> stored = AppConfig::storeDatabasePath(m_context.config().programFolder(), location); !stored) {
     msg::failure(this, stored.error());
     return;
   }
-  msg::information(this, QStringLiteral("Адрес базы данных %1 записан в config.ini. Программа будет работать с этой "
-                                        "базой данных после перезапуска.")
-                             .arg(address));
+  msg::information(this, QStringLiteral("Расположение базы данных «%1» записано в config.ini. Программа будет "
+                                        "работать с этой базой данных после перезапуска.")
+                             .arg(QDir::toNativeSeparators(location)));
   accept();
 }
 
@@ -135,6 +140,10 @@ void DatabaseLocationDialog::moveTo(const QString& path) {
   // Refused before anything is stored or closed.
   if (const Result<void> ours = Database::checkSqliteFile(path); !ours) {
     msg::error(this, ours.error().text);
+    return;
+  }
+  if (m_context.db().isServer()) {
+    storeForNextStart(path);
     return;
   }
   if (const Result<void> kept = m_beforeChange(); !kept) {

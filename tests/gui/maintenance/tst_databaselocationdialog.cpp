@@ -1,3 +1,4 @@
+#include "core/app/databasesetup.h"
 #include "core/db/database.h"
 #include "core/db/statement.h"
 #include "core/maintenance/databasemaintenance.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTemporaryDir>
 
 using namespace vh;
 using test::child;
@@ -94,6 +96,21 @@ private Q_SLOTS:
     QVERIFY2(messages.last().text.startsWith(QStringLiteral("Нет связи с сервером базы данных %1").arg(unreachable)),
              qPrintable(messages.last().text));
     QCOMPARE(AppConfig(session.data().folder()).databasePath(), session.data().path());
+
+    // A database file takes the server's place at the next start; the
+    // running program stays on the server until then.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Офис.db"));
+    CreateDatabaseOptions options;
+    options.adminPassword = QStringLiteral("admin");
+    VH_VERIFY_OK(createDatabaseFile(file, options));
+    child<QLineEdit>(&dialog, "Path")->setText(file);
+    click(&dialog, "ApplyBtn");
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(messages.last().icon, QMessageBox::Information);
+    QVERIFY(messages.last().text.contains(QStringLiteral("после перезапуска")));
+    QCOMPARE(AppConfig(session.data().folder()).databasePath(), file);
+    QCOMPARE(session.db().path(), session.data().path());
   }
 
   // Opening shows the path config.ini leads to, with "Применить" off until
