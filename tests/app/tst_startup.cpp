@@ -35,6 +35,12 @@ Run runProgram(const QStringList& arguments,
           QString::fromUtf8(process.readAllStandardError())};
 }
 
+void writeFile(const QString& path, const QByteArray& content) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+    qFatal("cannot write %s", qPrintable(path));
+}
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -91,10 +97,7 @@ private Q_SLOTS:
 
   void endsWithAMessageWhenTheDatabaseIsMissing() {
     QTemporaryDir dir;
-    QFile ini(dir.filePath(QStringLiteral("config.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Common]\nDataBasePath=/nowhere/deleted.db\n");
-    ini.close();
+    writeFile(dir.filePath(QStringLiteral("config.ini")), "[Common]\nDataBasePath=/nowhere/deleted.db\n");
     test::RecordingMessages messages;
     QCOMPARE(vh::runProgram(*qApp, dir.path()), 1);
     QCOMPARE(messages.texts(), QStringList{"Не найден файл базы данных \"Verholm.db\".\nПрограмма будет закрыта."});
@@ -107,10 +110,8 @@ private Q_SLOTS:
   // address, never a password, and the program ends.
   void endsWithAMessageWhenTheServerIsUnreachable() {
     QTemporaryDir dir;
-    QFile ini(dir.filePath(QStringLiteral("config.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Common]\nDataBasePath=postgresql://office@127.0.0.1:1/verholm\n");
-    ini.close();
+    writeFile(dir.filePath(QStringLiteral("config.ini")),
+              "[Common]\nDataBasePath=postgresql://office@127.0.0.1:1/verholm\n");
     test::RecordingMessages messages;
     QCOMPARE(vh::runProgram(*qApp, dir.path()), 1);
     QCOMPARE(messages.shown.size(), 1);
@@ -122,10 +123,7 @@ private Q_SLOTS:
 
   void endsWithAMessageForAForeignFile() {
     QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("Verholm.db")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("PK\x03\x04 not a database");
-    file.close();
+    writeFile(dir.filePath(QStringLiteral("Verholm.db")), "PK\x03\x04 not a database");
     test::RecordingMessages messages;
     QCOMPARE(vh::runProgram(*qApp, dir.path()), 1);
     QCOMPARE(messages.shown.size(), 1);
