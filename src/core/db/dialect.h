@@ -13,7 +13,8 @@ namespace vh {
 
 // What differs between the database engines the program runs on. Statements
 // are written once, in the subset both engines accept (True/False literals,
-// lower(), LIKE ... ESCAPE, COLLATE ru); the rest lives here.
+// lower() on both sides of LIKE ... ESCAPE, COLLATE ru, NULLS FIRST where
+// empty values are ordered); the rest lives here.
 class Dialect {
 public:
   virtual ~Dialect() = default;
