@@ -366,8 +366,8 @@ private Q_SLOTS:
                           {{QStringLiteral("c"), alpha}, {QStringLiteral("d"), order >= active}});
     }
     // Another client's orders do not count.
-    session.data().exec(QStringLiteral("INSERT INTO Заявки (Клиент_ID, Done) VALUES (:c, 0)"),
-                        {{QStringLiteral("c"), other}});
+    session.data().exec(QStringLiteral("INSERT INTO Заявки (Клиент_ID, Done) VALUES (:c, :d)"),
+                        {{QStringLiteral("c"), other}, {QStringLiteral("d"), false}});
     DirectoryWindow window(session.context(), clientsDirectory());
     window.selectName(QStringLiteral("Альфа"));
     messages.answers = {QMessageBox::No};
