@@ -515,7 +515,7 @@ bool OrderEditor::loadOrder(qint64 orderId, Opening opening) {
     ui.GoToDone->show();
 
     m_orderId = o.id;
-    m_loaded = o;
+    m_loaded = *stored; // as stored, which a save over it is checked against
     ui.StartDate->setDate(o.start.date());
     ui.StartTime->setTime(o.start.time());
     ui.EndDate->setDate(o.end.date());
