@@ -45,14 +45,17 @@ private:
 
 } // namespace
 
+QString RegisterRepository::statementText(const RegisterConditions* conditions) {
+  const QStringList where = conditions ? conditions->clauses : QStringList{QStringLiteral("Заявки.Done=False")};
+  QString sql = kRegisterSelect;
+  if (!where.isEmpty())
+    sql += QStringLiteral("WHERE ") + where.join(QStringLiteral("\nAND ")) + u'\n';
+  return sql + QStringLiteral("ORDER BY Заявки.ID");
+}
+
 Result<std::vector<RegisterRow>> RegisterRepository::load(const RegisterConditions* conditions) {
   return attempt([&] {
-    QStringList where = conditions ? conditions->clauses : QStringList{QStringLiteral("Заявки.Done=False")};
-    QString sql = kRegisterSelect;
-    if (!where.isEmpty())
-      sql += QStringLiteral("WHERE ") + where.join(QStringLiteral("\nAND ")) + u'\n';
-    sql += QStringLiteral("ORDER BY Заявки.ID");
-    Statement q(m_db, sql);
+    Statement q(m_db, statementText(conditions));
     if (conditions) {
       for (auto it = conditions->values.cbegin(); it != conditions->values.cend(); ++it)
         q.bind(it.key(), it.value());

@@ -27,6 +27,8 @@ public:
   // meets them. One statement; an order whose directory entries were deleted
   // is listed with empty texts in their place, so no order drops out of view.
   Result<std::vector<RegisterRow>> load(const RegisterConditions* conditions = nullptr);
+  // The statement load() runs for these conditions; their values are bound by name.
+  static QString statementText(const RegisterConditions* conditions);
   // Orders not archived, in the whole database.
   Result<qint64> countActive();
 
