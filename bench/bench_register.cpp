@@ -108,6 +108,13 @@ void whenModal(std::function<void(QDialog*)> fn) {
   });
 }
 
+// The program at rest, as a user finds it: the quick search has indexed the
+// orders a reload brought in the background.
+void settle(vh::RegisterWindow& main) {
+  while (main.quickSearch()->isIndexing())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // Until the grid has painted what it shows.
 void paint(vh::RegisterWindow& main) {
   main.grid()->viewport()->repaint();
@@ -218,6 +225,7 @@ int measure(const QString& path, QTextStream& out) {
 
   QList<double> reload, reloadEngine;
   for (int run = 0; run < kRuns; ++run) {
+    settle(main);
     reloadEngine.append(engineMs(db, nullptr));
     timer.restart();
     main.reloadRegister(false);
@@ -229,6 +237,7 @@ int measure(const QString& path, QTextStream& out) {
   main.setFilter(conditions);
   QList<double> filter, filterEngine;
   for (int run = 0; run < kRuns; ++run) {
+    settle(main);
     filterEngine.append(engineMs(db, &conditions));
     timer.restart();
     main.reloadRegister(true);
@@ -240,6 +249,7 @@ int measure(const QString& path, QTextStream& out) {
 
   vh::OrderEditor& editor = main.orderCommands().editor();
   QList<double> prepare;
+  settle(main);
   for (int run = 0; run < kRuns; ++run) {
     timer.restart();
     editor.prepareNewOrder();
@@ -252,6 +262,7 @@ int measure(const QString& path, QTextStream& out) {
   QList<double> save;
   bool saved = true;
   for (int run = 0; run < kRuns && saved; ++run) {
+    settle(main);
     const int rows = main.registerModel()->rowCount();
     main.selectOrder(main.registerModel()->rowAt(rows - 1).id);
     whenModal([&](QDialog* dialog) {
@@ -261,7 +272,8 @@ int measure(const QString& path, QTextStream& out) {
     duplicate->trigger();
     paint(main);
     save.append(msSince(timer));
-    saved = main.registerModel()->rowCount() == rows + 1 && main.selectedOrder() == main.registerModel()->rowAt(rows).id;
+    saved =
+        main.registerModel()->rowCount() == rows + 1 && main.selectedOrder() == main.registerModel()->rowAt(rows).id;
   }
   if (!saved)
     out << "the saved order did not show in the grid" << Qt::endl;

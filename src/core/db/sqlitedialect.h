@@ -16,6 +16,8 @@ public:
   QVariant toEngine(const QVariant& value) const override;
   bool insertReturnsId() const override { return false; }
   EngineFailure classify(const QSqlError& error) const override;
+  std::unique_ptr<RowCursor> openCursor(const QSqlDatabase& connection, const QString& sql,
+                                        const QVariantList& values) const override;
 
   static QString formatDateTime(const QDateTime& value);
 };

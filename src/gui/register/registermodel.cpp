@@ -5,6 +5,8 @@
 
 #include <QBrush>
 
+#include <algorithm>
+
 namespace vh {
 
 namespace {
@@ -39,13 +41,33 @@ void RegisterModel::setRows(std::vector<RegisterRow> rows) {
   m_colors.clear();
   for (size_t i = 0; i < m_rows.size(); ++i) {
     m_rowOfId.insert(m_rows[i].id, int(i));
-    const QString& text = m_rows[i].colorText;
-    if (!text.isEmpty() && !m_colors.contains(text)) {
-      const auto parsed = parseColorText(text);
-      m_colors.insert(text, parsed && !parsed->isWhite() ? QColor(parsed->red, parsed->green, parsed->blue) : QColor());
-    }
+    noteColor(m_rows[i].colorText);
   }
   endResetModel();
+}
+
+void RegisterModel::noteColor(const QString& text) {
+  if (text.isEmpty() || m_colors.contains(text))
+    return;
+  const auto parsed = parseColorText(text);
+  m_colors.insert(text, parsed && !parsed->isWhite() ? QColor(parsed->red, parsed->green, parsed->blue) : QColor());
+}
+
+void RegisterModel::putOrder(RegisterRow row) {
+  noteColor(row.colorText);
+  if (const int at = rowOfId(row.id); at >= 0) {
+    m_rows[size_t(at)] = std::move(row);
+    emit dataChanged(index(at, 0), index(at, kRegisterColumnCount - 1));
+    return;
+  }
+  const auto place =
+      std::lower_bound(m_rows.begin(), m_rows.end(), row.id, [](const RegisterRow& r, qint64 id) { return r.id < id; });
+  const int at = int(place - m_rows.begin());
+  beginInsertRows({}, at, at);
+  m_rows.insert(place, std::move(row));
+  for (int i = at; i < int(m_rows.size()); ++i)
+    m_rowOfId.insert(m_rows[size_t(i)].id, i);
+  endInsertRows();
 }
 
 int RegisterModel::rowOfId(qint64 id) const {

@@ -49,6 +49,9 @@ public:
   // Row index of an order, or -1.
   int rowOfId(qint64 id) const;
   void removeOrder(qint64 id);
+  // Puts an order's row in place of the one it had, or adds it where the
+  // register's order by number puts it.
+  void putOrder(RegisterRow row);
 
   // The text a cell shows (what the find command and the quick search search).
   QString cellText(int row, int column) const { return cellText(m_rows.at(size_t(row)), column, m_locale); }
@@ -64,6 +67,8 @@ public:
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+  void noteColor(const QString& text);
+
   std::vector<RegisterRow> m_rows;
   QHash<qint64, int> m_rowOfId;
   // Parsed order colours by colour text; an invalid text gives no colour.

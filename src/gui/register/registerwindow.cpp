@@ -377,8 +377,7 @@ void RegisterWindow::reloadRegister(bool filtered) {
 
   RegisterRepository repository(m_context.db());
   auto rows = repository.load(filtered ? &m_filter : nullptr);
-  m_proxy->clearSort();
-  m_grid->horizontalHeader()->setSortIndicatorShown(false);
+  clearSort();
   for (int n = 0; n < kRegisterColumnCount; ++n)
     m_grid->setColumnHidden(n, false);
   m_model->setRows(rows ? std::move(rows).value() : std::vector<RegisterRow>{});
@@ -391,14 +390,50 @@ void RegisterWindow::reloadRegister(bool filtered) {
   if (remembered)
     selectOrder(*remembered);
   updateSelectedCount();
-  const auto active = repository.countActive();
-  if (active)
-    m_panels[0]->setText(QStringLiteral("Всего активных заказов: %1").arg(*active));
   QApplication::restoreOverrideCursor();
   if (!rows)
     msg::failure(this, rows.error());
-  else if (!active)
+  else
+    showActiveCount(repository);
+}
+
+void RegisterWindow::reloadOrder(qint64 id) {
+  // A grid filled otherwise than the filter state says is filled afresh.
+  if (m_rowsFiltered != filterOn()) {
+    refresh();
+    return;
+  }
+  RegisterRepository repository(m_context.db());
+  auto row = repository.loadOrder(id, filterOn() ? &m_filter : nullptr);
+  if (!row) {
+    msg::failure(this, row.error());
+    return;
+  }
+  // As after a reload: the statement's order and no find position.
+  clearSort();
+  m_findRow = m_findColumn = -1;
+  if (*row)
+    m_model->putOrder(std::move(**row));
+  else
+    m_model->removeOrder(id);
+  setFilterPanel(filterOn(), m_model->rowCount());
+  updateSelectedCount();
+  showActiveCount(repository);
+}
+
+void RegisterWindow::clearSort() {
+  if (m_proxy->state() != RegisterSortProxy::State::None)
+    m_proxy->clearSort();
+  m_grid->horizontalHeader()->setSortIndicatorShown(false);
+}
+
+void RegisterWindow::showActiveCount(RegisterRepository& repository) {
+  const auto active = repository.countActive();
+  if (!active) {
     msg::failure(this, active.error());
+    return;
+  }
+  m_panels[0]->setText(QStringLiteral("Всего активных заказов: %1").arg(*active));
 }
 
 void RegisterWindow::applyColumnLayout() {
@@ -409,7 +444,14 @@ void RegisterWindow::applyColumnLayout() {
         m_grid->setColumnWidth(n, m_view.widths[size_t(n)]);
     }
   } else {
+    // The rows in view decide the widths: measuring a thousand rows more for
+    // every column would cost more than the whole reload. The menu command
+    // "Автоподбор по содержимому" still looks further.
+    QHeaderView* header = m_grid->horizontalHeader();
+    const int precision = header->resizeContentsPrecision();
+    header->setResizeContentsPrecision(0);
     m_grid->resizeColumnsToContents();
+    header->setResizeContentsPrecision(precision);
   }
   applyStartColumnRight();
   for (int n = 0; n < kRegisterColumnCount; ++n)
