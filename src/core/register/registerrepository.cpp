@@ -5,6 +5,9 @@
 
 #include <QHash>
 
+#include <optional>
+#include <vector>
+
 namespace vh {
 
 namespace {
@@ -47,22 +50,36 @@ private:
 };
 
 // The texts of one directory column by the entry's key: a name that a
-// thousand orders share is looked up by a number, not by its text.
+// thousand orders share is looked up by a number, not by its text. Keys are
+// small and dense, so most are places in an array rather than hash look-ups.
 class NamesByKey final {
 public:
   QString operator()(const RowCursor& c, int keyColumn, int column) {
     const qint64 key = c.integer(keyColumn);
-    const auto it = m_names.constFind(key);
-    if (it != m_names.constEnd())
+    if (key >= 0 && key < kDenseKeys) {
+      if (size_t(key) >= m_dense.size())
+        m_dense.resize(size_t(key) + 1);
+      std::optional<QString>& name = m_dense[size_t(key)];
+      if (!name)
+        name = read(c, column);
+      return *name;
+    }
+    const auto it = m_sparse.constFind(key);
+    if (it != m_sparse.constEnd())
       return *it;
-    const QByteArrayView utf8 = c.utf8(column);
-    const QString name = utf8.isEmpty() ? QString() : QString::fromUtf8(utf8);
-    m_names.insert(key, name);
-    return name;
+    return *m_sparse.insert(key, read(c, column));
   }
 
 private:
-  QHash<qint64, QString> m_names;
+  static constexpr qint64 kDenseKeys = 1 << 17;
+
+  static QString read(const RowCursor& c, int column) {
+    const QByteArrayView utf8 = c.utf8(column);
+    return utf8.isEmpty() ? QString() : QString::fromUtf8(utf8);
+  }
+
+  std::vector<std::optional<QString>> m_dense;
+  QHash<qint64, QString> m_sparse;
 };
 
 struct Pools final {

@@ -33,12 +33,12 @@ void QuickSearch::reindex() {
   // The old index still serves a search typed meanwhile: it holds orders by
   // their numbers, and the new one replaces it in a moment.
   m_job->start(
-      [rows = m_model->rows(), locale = QLocale()](std::stop_token stop) {
+      [rows = m_model->sharedRows(), locale = QLocale()](std::stop_token stop) {
         auto index = std::make_shared<Index>();
         index->texts = SearchIndex(kRegisterColumnCount);
-        index->texts.reserve(int(rows.size()));
-        index->ids.reserve(rows.size());
-        for (const RegisterRow& row : rows) {
+        index->texts.reserve(int(rows->size()));
+        index->ids.reserve(rows->size());
+        for (const RegisterRow& row : *rows) {
           if (stop.stop_requested())
             break;
           index->texts.appendRow([&](int column) { return RegisterModel::cellText(row, column, locale); });
