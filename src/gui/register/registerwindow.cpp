@@ -412,10 +412,15 @@ void RegisterWindow::reloadOrder(qint64 id) {
   // As after a reload: the statement's order and no find position.
   clearSort();
   m_findRow = m_findColumn = -1;
-  if (*row)
+  if (*row) {
     m_model->putOrder(std::move(**row));
-  else
+  } else {
+    // Gone from the grid: like a reload, no other row takes its selection.
+    const bool wasCurrent = selectedOrder() == id;
     m_model->removeOrder(id);
+    if (wasCurrent)
+      m_grid->selectionModel()->clear();
+  }
   setFilterPanel(filterOn(), m_model->rowCount());
   updateSelectedCount();
   showActiveCount(repository);

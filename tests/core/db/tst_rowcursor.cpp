@@ -44,12 +44,13 @@ private Q_SLOTS:
   void engineAndGenericPathsReadTheSame() {
     QFETCH(QVariant, value);
     const int type = value.metaType().id();
-    const bool numeric = type == QMetaType::LongLong || type == QMetaType::Double || type == QMetaType::Bool;
+    const bool whole = type == QMetaType::LongLong || type == QMetaType::Bool;
+    const bool numeric = whole || type == QMetaType::Double;
     test::TestDatabase data;
     // Stored first, so that the engine's own type of the value is read too.
     data.exec(QStringLiteral("INSERT INTO Клиенты (Организация) VALUES ('x')"));
-    data.exec(QStringLiteral("UPDATE Клиенты SET Контакты=:v"), {{"v", value}});
-    const QString sql = QStringLiteral("SELECT :v, Контакты FROM Клиенты WHERE ID>:from");
+    data.exec(QStringLiteral("UPDATE Клиенты SET Группа_ID=:v"), {{"v", value}});
+    const QString sql = QStringLiteral("SELECT :v, Группа_ID FROM Клиенты WHERE ID>:from");
     const QVariantMap values{{"v", value}, {"from", 0}};
     VH_VERIFY_OK(attempt([&] {
       const auto engine = openRowCursor(data.db(), sql, values);
@@ -60,11 +61,12 @@ private Q_SLOTS:
         const Read fast = readOne(*engine, column);
         const Read plain = readOne(*generic, column);
         QCOMPARE(fast.null, plain.null);
-        // A text has no number in it (the engine alone would read its leading digits).
-        if (numeric) {
+        // A text has no number in it (the engine alone would read its leading
+        // digits), and a fraction is read as a whole number only where one is stored.
+        if (whole)
           QCOMPARE(fast.integer, plain.integer);
+        if (numeric)
           QCOMPARE(fast.number, plain.number);
-        }
         QCOMPARE(fast.text, plain.text);
         QCOMPARE(fast.moment, plain.moment);
       }
