@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6sql6-sqlite libqt6svg6
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-psql libqt6svg6
   libsqlite3-dev libsodium-dev libcurl4-openssl-dev libpugixml-dev
   libxlsxwriter-dev libzip-dev
   fonts-dejavu-core
@@ -13,7 +13,8 @@ packages=(
 if [ "${1:-}" = "--tests" ]; then
   # The tests run headless; xauth and xvfb serve the GUI checks that need a real X server.
   # aiosmtpd and openssl serve the mail tests: an SMTP server with a throwaway certificate.
-  packages+=(xvfb xauth python3 ca-certificates clang-format python3-aiosmtpd openssl)
+  # postgresql: the throwaway server the tests start in a temporary folder.
+  packages+=(xvfb xauth python3 ca-certificates clang-format python3-aiosmtpd openssl postgresql)
 fi
 
 missing=()

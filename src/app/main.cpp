@@ -1,11 +1,14 @@
 // Verholm: the order register of an international road haulage forwarder.
 #include "core/app/databasesetup.h"
+#include "core/db/database.h"
+#include "core/db/databasecopy.h"
 #include "gui/app/startup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+#include <QUrl>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,9 +18,14 @@ namespace {
 
 const char* const kDefaultAdminPassword = "admin";
 
+// A location as printed: an address never shows a password typed into it.
+QString shown(const QString& location) {
+  return vh::Database::isServerAddress(location) ? QUrl(location.trimmed()).toString(QUrl::RemovePassword) : location;
+}
+
 bool wantsConsole(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    for (const char* option : {"--create-database", "--help", "-h", "--version", "-v"}) {
+    for (const char* option : {"--create-database", "--copy-database", "--help", "-h", "--version", "-v"}) {
       if (std::strcmp(argv[i], option) == 0)
         return true;
     }
@@ -25,7 +33,8 @@ bool wantsConsole(int argc, char** argv) {
   return false;
 }
 
-// --create-database PATH [--demo] [--admin-password PW], --help, --version.
+// --create-database PATH|ADDRESS [--demo] [--admin-password PW],
+// --copy-database FROM TO, --help, --version.
 int runConsole(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("verholm"));
@@ -40,17 +49,53 @@ int runConsole(int argc, char** argv) {
                      "(по умолчанию Verholm.db рядом с программой)."));
   parser.addHelpOption();
   parser.addVersionOption();
-  const QCommandLineOption create(QStringLiteral("create-database"),
-                                  QStringLiteral("Создать новую базу данных в файле <путь>."), QStringLiteral("путь"));
+  const QCommandLineOption create(
+      QStringLiteral("create-database"),
+      QStringLiteral("Создать новую базу данных в файле <путь> или в пустой базе данных PostgreSQL по адресу "
+                     "postgresql://пользователь@сервер:порт/база."),
+      QStringLiteral("путь"));
+  const QCommandLineOption copy(
+      QStringLiteral("copy-database"),
+      QStringLiteral("Скопировать все данные из базы <откуда> (файл или адрес) в новый файл или пустую базу данных на "
+                     "сервере, указанную следующим параметром."),
+      QStringLiteral("откуда"));
   const QCommandLineOption demo(QStringLiteral("demo"),
                                 QStringLiteral("Заполнить новую базу демонстрационными данными."));
   const QCommandLineOption password(QStringLiteral("admin-password"),
                                     QStringLiteral("Пароль пользователя Administrator (по умолчанию «%1»).")
                                         .arg(QLatin1String(kDefaultAdminPassword)),
                                     QStringLiteral("пароль"), QLatin1String(kDefaultAdminPassword));
-  parser.addOptions({create, demo, password});
+  parser.addOptions({create, copy, demo, password});
+  parser.addPositionalArgument(QStringLiteral("куда"), QStringLiteral("Новый файл или адрес для --copy-database."));
   parser.process(app);
 
+  if (parser.isSet(copy)) {
+    if (parser.positionalArguments().size() != 1) {
+      err << QStringLiteral("Укажите, куда копировать: --copy-database ОТКУДА КУДА.") << Qt::endl;
+      return 1;
+    }
+    const QString from = parser.value(copy);
+    const QString to = parser.positionalArguments().constFirst();
+    const auto copied = vh::copyDatabase(
+        from, to, [&](const QString& table) { out << QStringLiteral("Копируется %1…").arg(table) << Qt::endl; });
+    if (!copied) {
+      err << copied.error().fullText() << Qt::endl;
+      err << QStringLiteral("База данных не скопирована: в %1 ничего не записано.").arg(shown(to)) << Qt::endl;
+      return 1;
+    }
+    qint64 rows = 0;
+    for (const vh::CopiedTable& table : *copied) {
+      out << QStringLiteral("  %1: %2 строк, совпадает").arg(table.table).arg(table.target) << Qt::endl;
+      rows += table.target;
+    }
+    out << QStringLiteral("Скопировано %1 строк в %2 таблицах в %3. Число строк каждой таблицы совпадает с "
+                          "источником.")
+               .arg(rows)
+               .arg(copied->size())
+               .arg(shown(to))
+        << Qt::endl;
+    return 0;
+  }
   if (!parser.isSet(create)) {
     parser.showHelp(1);
   }
@@ -64,7 +109,7 @@ int runConsole(int argc, char** argv) {
     return 1;
   }
   out << QStringLiteral("Создана база данных %1%2.")
-             .arg(path, options.demo ? QStringLiteral(" с демонстрационными данными") : QString())
+             .arg(shown(path), options.demo ? QStringLiteral(" с демонстрационными данными") : QString())
       << Qt::endl;
   out << QStringLiteral("Вход: логин Administrator, пароль «%1».").arg(options.adminPassword) << Qt::endl;
   if (options.demo)

@@ -35,6 +35,12 @@ Run runProgram(const QStringList& arguments,
           QString::fromUtf8(process.readAllStandardError())};
 }
 
+void writeFile(const QString& path, const QByteArray& content) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+    qFatal("cannot write %s", qPrintable(path));
+}
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -59,6 +65,27 @@ private Q_SLOTS:
     QVERIFY(help.out.contains(QStringLiteral("--create-database")));
   }
 
+  // The copy reports every table's rows; a target that exists is refused
+  // untouched, and a missing target argument is explained.
+  void copiesDatabasesFromTheCommandLine() {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("Офис.db"));
+    const QString target = dir.filePath(QStringLiteral("Копия.db"));
+    QCOMPARE(runProgram({QStringLiteral("--create-database"), source, QStringLiteral("--demo")}).exitCode, 0);
+    const Run copied = runProgram({QStringLiteral("--copy-database"), source, target});
+    QCOMPARE(copied.exitCode, 0);
+    QVERIFY2(copied.out.contains(QStringLiteral("Заявки: ")), qPrintable(copied.out));
+    QVERIFY(copied.out.contains(QStringLiteral("совпадает с источником")));
+    const QByteArray size = QByteArray::number(QFileInfo(target).size());
+    const Run again = runProgram({QStringLiteral("--copy-database"), source, target});
+    QCOMPARE(again.exitCode, 1);
+    QVERIFY2(again.err.contains(QStringLiteral("уже существует")), qPrintable(again.err));
+    QCOMPARE(QByteArray::number(QFileInfo(target).size()), size);
+    const Run missing = runProgram({QStringLiteral("--copy-database"), source});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY(missing.err.contains(QStringLiteral("Укажите, куда копировать")));
+  }
+
   void saysHowToRunWithoutADisplay() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -70,10 +97,7 @@ private Q_SLOTS:
 
   void endsWithAMessageWhenTheDatabaseIsMissing() {
     QTemporaryDir dir;
-    QFile ini(dir.filePath(QStringLiteral("config.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Common]\nDataBasePath=/nowhere/deleted.db\n");
-    ini.close();
+    writeFile(dir.filePath(QStringLiteral("config.ini")), "[Common]\nDataBasePath=/nowhere/deleted.db\n");
     test::RecordingMessages messages;
     QCOMPARE(vh::runProgram(*qApp, dir.path()), 1);
     QCOMPARE(messages.texts(), QStringList{"Не найден файл базы данных \"Verholm.db\".\nПрограмма будет закрыта."});
@@ -82,12 +106,24 @@ private Q_SLOTS:
     QCOMPARE(messages.last().buttons, QMessageBox::Ok);
   }
 
+  // config.ini names a server that does not answer: the message names the
+  // address, never a password, and the program ends.
+  void endsWithAMessageWhenTheServerIsUnreachable() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("config.ini")),
+              "[Common]\nDataBasePath=postgresql://office@127.0.0.1:1/verholm\n");
+    test::RecordingMessages messages;
+    QCOMPARE(vh::runProgram(*qApp, dir.path()), 1);
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY2(messages.last().text.startsWith(
+                 QStringLiteral("Нет связи с сервером базы данных postgresql://office@127.0.0.1:1/verholm.")),
+             qPrintable(messages.last().text));
+    QVERIFY(messages.last().text.endsWith(QStringLiteral("Программа будет закрыта.")));
+  }
+
   void endsWithAMessageForAForeignFile() {
     QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("Verholm.db")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("PK\x03\x04 not a database");
-    file.close();
+    writeFile(dir.filePath(QStringLiteral("Verholm.db")), "PK\x03\x04 not a database");
     test::RecordingMessages messages;
     QCOMPARE(vh::runProgram(*qApp, dir.path()), 1);
     QCOMPARE(messages.shown.size(), 1);

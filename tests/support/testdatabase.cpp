@@ -3,36 +3,165 @@
 #include "core/app/databasesetup.h"
 #include "core/db/statement.h"
 
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
+#include <QUrl>
 
 namespace vh::test {
 
-TestDatabase::TestDatabase(bool demo) {
-  if (!m_dir.isValid())
-    qFatal("cannot create a temporary folder");
+namespace {
+
+CreateDatabaseOptions testOptions(bool demo) {
   CreateDatabaseOptions options;
   options.adminPassword = QStringLiteral("admin");
   options.demo = demo;
   options.demoData.today = QDate(2026, 12, 11);
   options.demoData.orders = 120;
-  const Result<void> created = createDatabaseFile(path(), options);
-  if (!created)
-    qFatal("cannot create the test database: %s", qPrintable(created.error().text));
-  auto opened = Database::openSqlite(path());
+  return options;
+}
+
+// A statement on the server's own database, for making and dropping the
+// tests' databases. Names are the tests' own, never a user's text.
+void serverExec(const QString& sql) {
+  const QString name = QStringLiteral("verholm-test-server");
+  if (!QSqlDatabase::contains(name)) {
+    const QUrl url(TestDatabase::serverAddress());
+    QSqlDatabase server = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    server.setHostName(url.host());
+    server.setPort(url.port());
+    server.setUserName(url.userName());
+    server.setDatabaseName(url.path().mid(1));
+    if (!server.open())
+      qFatal("cannot reach the test server: %s", qPrintable(server.lastError().text()));
+    QSqlQuery(server).exec(QStringLiteral("SET client_min_messages = warning"));
+  }
+  QSqlQuery query(QSqlDatabase::database(name));
+  if (!query.exec(sql))
+    qFatal("test server statement failed: %s\n%s", qPrintable(query.lastError().text()), qPrintable(sql));
+}
+
+bool serverHas(const QString& database) {
+  const QString name = QStringLiteral("verholm-test-server");
+  serverExec(QStringLiteral("SELECT 1"));
+  QSqlQuery query(QSqlDatabase::database(name));
+  query.prepare(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"));
+  query.addBindValue(database);
+  return query.exec() && query.next() && query.value(0).toInt() > 0;
+}
+
+// The tests' databases are copies of a template made once per run: creating
+// the schema and the demo data anew for every test would take minutes.
+QString templateFor(bool demo) {
+  const QString name = demo ? QStringLiteral("verholm_template_demo") : QStringLiteral("verholm_template");
+  serverExec(QStringLiteral("SELECT pg_advisory_lock(4711)"));
+  if (!serverHas(name)) {
+    const QString making = name + QStringLiteral("_making");
+    serverExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(making));
+    serverExec(QStringLiteral("CREATE DATABASE %1").arg(making));
+    const Result<void> created = createDatabaseFile(TestDatabase::serverDatabase(making), testOptions(demo));
+    if (!created)
+      qFatal("cannot create the template database: %s", qPrintable(created.error().fullText()));
+    serverExec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(making, name));
+  }
+  serverExec(QStringLiteral("SELECT pg_advisory_unlock(4711)"));
+  return name;
+}
+
+} // namespace
+
+bool TestDatabase::onServer() {
+  return !qEnvironmentVariableIsEmpty("VERHOLM_TEST_POSTGRES");
+}
+
+QString TestDatabase::serverAddress() {
+  QFile file(qEnvironmentVariable("VERHOLM_TEST_POSTGRES") + QStringLiteral("/address"));
+  if (!file.open(QIODevice::ReadOnly))
+    qFatal("the test server is not running: no %s", qPrintable(file.fileName()));
+  return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+QString TestDatabase::serverDatabase(const QString& name) {
+  QUrl url(serverAddress());
+  url.setPath(u'/' + name);
+  return url.toString();
+}
+
+TestDatabase::TestDatabase(bool demo) {
+  if (!m_dir.isValid())
+    qFatal("cannot create a temporary folder");
+  if (onServer()) {
+    static QAtomicInt counter;
+    m_serverName =
+        QStringLiteral("verholm_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+    serverExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_serverName, templateFor(demo)));
+  } else {
+    const Result<void> created = createDatabaseFile(path(), testOptions(demo));
+    if (!created)
+      qFatal("cannot create the test database: %s", qPrintable(created.error().text));
+  }
+  auto opened = Database::open(path());
   if (!opened)
     qFatal("cannot open the test database: %s", qPrintable(opened.error().text));
   m_db = std::move(opened).value();
 }
 
+TestDatabase::~TestDatabase() {
+  m_db.reset();
+  if (!m_serverName.isEmpty())
+    serverExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_serverName));
+}
+
 QString TestDatabase::path() const {
+  if (!m_serverName.isEmpty())
+    return serverDatabase(m_serverName);
   return m_dir.filePath(QStringLiteral("Verholm.db"));
+}
+
+void TestDatabase::refuse(const QString& event, const QString& table, const QString& message) {
+  // Schema statements go as they are: a server does not prepare them.
+  const QStringList statements =
+      onServer()
+          ? QStringList{QStringLiteral("CREATE OR REPLACE FUNCTION refuse_%1() RETURNS trigger LANGUAGE plpgsql "
+                                       "AS $$BEGIN RAISE EXCEPTION '%2'; END$$")
+                            .arg(table, message),
+                        QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 FOR EACH ROW "
+                                       "EXECUTE FUNCTION refuse_%2()")
+                            .arg(event, table)}
+          : QStringList{QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
+                            .arg(event, table, message)};
+  for (const QString& sql : statements) {
+    QSqlQuery query(m_db->connection());
+    if (!query.exec(sql))
+      qFatal("cannot create the trigger: %s", qPrintable(query.lastError().text()));
+  }
+}
+
+void TestDatabase::stopRefusing(const QString& table) {
+  QSqlQuery query(m_db->connection());
+  const QString sql =
+      onServer() ? QStringLiteral("DROP TRIGGER refuse ON %1").arg(table) : QStringLiteral("DROP TRIGGER refuse");
+  if (!query.exec(sql))
+    qFatal("cannot drop the trigger: %s", qPrintable(query.lastError().text()));
+}
+
+std::unique_ptr<Database> TestDatabase::openAnother() const {
+  auto opened = Database::open(path());
+  if (!opened)
+    qFatal("cannot open the test database again: %s", qPrintable(opened.error().text));
+  return std::move(opened).value();
 }
 
 namespace {
 template <typename Fn> auto orFatal(Fn&& fn) {
   auto result = attempt(std::forward<Fn>(fn));
   if (!result)
-    qFatal("test statement failed: %s", qPrintable(result.error().text));
+    qFatal("test statement failed: %s", qPrintable(result.error().fullText()));
   return std::move(result).value();
 }
 } // namespace
@@ -42,7 +171,28 @@ QVariant TestDatabase::scalar(const QString& sql, const QVariantMap& values) {
     Statement q(*m_db, sql);
     for (auto it = values.cbegin(); it != values.cend(); ++it)
       q.bind(it.key(), it.value());
-    return q.first() ? q.value(0) : QVariant();
+    if (!q.first())
+      return QVariant();
+    const QVariant value = q.value(0);
+    switch (value.metaType().id()) {
+    case QMetaType::QDateTime:
+      return value.isNull() ? QVariant() : QVariant(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    case QMetaType::Bool: return value.isNull() ? QVariant() : QVariant(value.toBool() ? 1 : 0);
+    default: return value;
+    }
+  });
+}
+
+QStringList TestDatabase::texts(const QString& sql, const QVariantMap& values) {
+  return orFatal([&] {
+    Statement q(*m_db, sql);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+      q.bind(it.key(), it.value());
+    q.exec();
+    QStringList out;
+    while (q.next())
+      out.append(q.value(0).toString());
+    return out;
   });
 }
 
@@ -54,6 +204,15 @@ qint64 TestDatabase::count(const QString& table, const QString& where, const QVa
 }
 
 qint64 TestDatabase::exec(const QString& sql, const QVariantMap& values) {
+  // A server does not prepare schema statements: they go as they are.
+  static const QRegularExpression schema(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  if (values.isEmpty() && schema.match(sql).hasMatch()) {
+    QSqlQuery query(m_db->connection());
+    if (!query.exec(sql))
+      qFatal("test statement failed: %s", qPrintable(query.lastError().text()));
+    return 0;
+  }
   return orFatal([&] {
     Statement q(*m_db, sql);
     for (auto it = values.cbegin(); it != values.cend(); ++it)

@@ -11,27 +11,51 @@
 
 namespace vh::test {
 
-// A fresh database file in a temporary folder: schema and fixed rows, the
+// A fresh database in a temporary folder: schema and fixed rows, the
 // Administrator with the password "admin", and optionally the demo data set.
-// Removed with the object.
+// Removed with the object. When VERHOLM_TEST_POSTGRES names the state folder
+// of the throwaway server (scripts/test-postgres.sh), it is a fresh database
+// on that server instead of a file.
 class TestDatabase final {
 public:
   explicit TestDatabase(bool demo = false);
+  ~TestDatabase();
+
+  // Whether the tests of this run work on the server.
+  static bool onServer();
+  // The address of the throwaway server's own "postgres" database.
+  static QString serverAddress();
+  // The address of a database named name on the throwaway server.
+  static QString serverDatabase(const QString& name);
 
   Database& db() { return *m_db; }
   QString path() const;
   QString folder() const { return m_dir.path(); }
 
   // First column of the first row of a statement (a test's look at the data).
+  // Dates read as the text "yyyy-MM-dd HH:mm:ss" and yes/no as 1 or 0 on
+  // either engine, so that one expectation holds for both.
   QVariant scalar(const QString& sql, const QVariantMap& values = {});
+  // The first column of every row, as text.
+  QStringList texts(const QString& sql, const QVariantMap& values = {});
   qint64 count(const QString& table, const QString& where = QString(), const QVariantMap& values = {});
   // Runs a statement that changes data; returns the new row's ID for an INSERT.
   qint64 exec(const QString& sql, const QVariantMap& values = {});
 
   qint64 adminId();
 
+  // Makes the engine refuse every event ("INSERT", "UPDATE") on table with
+  // message, as a failing disk would, until stopRefusing().
+  void refuse(const QString& event, const QString& table, const QString& message);
+  void stopRefusing(const QString& table);
+
+  // A second connection to the same database, as another copy of the program
+  // on another workplace has.
+  std::unique_ptr<Database> openAnother() const;
+
 private:
   QTemporaryDir m_dir;
+  QString m_serverName; // the database on the server, when onServer()
   std::unique_ptr<Database> m_db;
 };
 

@@ -1,5 +1,6 @@
 #include "core/app/config.h"
 
+#include "core/db/database.h"
 #include "core/documents/documentfile.h"
 #include "core/rates/cbrratesource.h"
 
@@ -75,6 +76,8 @@ QString AppConfig::resolveDatabasePath(const QString& configured, const QString&
   const QDir folder(programFolder);
   if (configured.isEmpty())
     return folder.filePath(kDefaultDatabaseFileName);
+  if (Database::isServerAddress(configured))
+    return configured.trimmed();
   const QString absolute = QDir::isAbsolutePath(configured) ? configured : folder.filePath(configured);
   if (QFileInfo(absolute).isFile())
     return absolute;

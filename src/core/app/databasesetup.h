@@ -15,9 +15,10 @@ struct CreateDatabaseOptions final {
   DemoDataOptions demoData;
 };
 
-// Creates a new database file: schema, fixed rows, the Administrator's
-// password, and with demo set a realistic data set. An existing file is
-// refused and left as it is.
+// Creates a new database file, or the tables in an empty server database
+// when path is a server address: schema, fixed rows, the Administrator's
+// password, and with demo set a realistic data set. An existing file, or a
+// server database holding tables, is refused and left as it is.
 Result<void> createDatabaseFile(const QString& path, const CreateDatabaseOptions& options);
 
 } // namespace vh

@@ -2,6 +2,7 @@
 
 #include "core/db/enginefailure.h"
 #include "core/db/migrations.h"
+#include "core/db/postgresdialect.h"
 #include "core/db/sqlitedialect.h"
 #include "core/db/statement.h"
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 
 namespace vh {
 
@@ -73,7 +75,167 @@ Result<Probe> probeSqliteFile(const QString& path) {
   return result;
 }
 
+// The parts of "postgresql://user@host:port/database".
+struct ServerAddress {
+  QString user;
+  QString host;
+  int port = 5432;
+  QString database;
+  QString shown; // the address as the user reads it, never with a password
+};
+
+Result<ServerAddress> parseServerAddress(const QString& address) {
+  const QUrl url(address.trimmed(), QUrl::StrictMode);
+  ServerAddress parsed;
+  parsed.user = url.userName();
+  parsed.host = url.host();
+  parsed.port = url.port(5432);
+  parsed.database = url.path().mid(1);
+  parsed.shown = url.toString(QUrl::RemovePassword);
+  const QString expected = QStringLiteral("Адрес базы данных записывается так: "
+                                          "postgresql://пользователь@сервер:порт/база.");
+  if (!url.isValid() || parsed.host.isEmpty() || parsed.database.isEmpty() || parsed.user.isEmpty() ||
+      parsed.database.contains(u'/'))
+    return Error{QStringLiteral("Неверный адрес базы данных «%1».").arg(url.toString(QUrl::RemovePassword)), expected};
+  if (!url.password().isEmpty())
+    return Error{QStringLiteral("В адресе базы данных «%1» указан пароль.").arg(parsed.shown),
+                 QStringLiteral("Пароль не записывают в config.ini: уберите его из адреса и запишите в файл "
+                                "паролей PostgreSQL (~/.pgpass) или в переменную окружения PGPASSWORD.")};
+  return parsed;
+}
+
+// Why a connection to a server could not be made, from the library's words:
+// it reports no error code before the session exists.
+Error serverOpenError(const ServerAddress& address, const QSqlError& error) {
+  const QString text = engineText(error);
+  if (text.contains(QLatin1String("password")) || text.contains(QLatin1String("authentication")) ||
+      text.contains(QLatin1String("role \"")))
+    return Error{QStringLiteral("Сервер базы данных не принял вход пользователя «%1» (%2).\n"
+                                "Проверьте имя пользователя в адресе и пароль в файле паролей PostgreSQL "
+                                "(~/.pgpass) или в переменной окружения PGPASSWORD.")
+                     .arg(address.user, address.shown),
+                 text};
+  if (text.contains(QLatin1String("database \"")) && text.contains(QLatin1String("does not exist")))
+    return Error{QStringLiteral("На сервере нет базы данных «%1» (%2).\n"
+                                "Проверьте адрес в config.ini или создайте базу данных на сервере.")
+                     .arg(address.database, address.shown),
+                 text};
+  return Error{QStringLiteral("Нет связи с сервером базы данных %1.\n"
+                              "Проверьте подключение к сети, адрес в config.ini и что сервер работает, затем "
+                              "повторите.")
+                   .arg(address.shown),
+               text};
+}
+
+QString serverNotOursText(const QString& shown) {
+  return QStringLiteral("База данных %1 не является базой данных программы Verholm.").arg(shown);
+}
+
 } // namespace
+
+bool Database::isServerAddress(const QString& location) {
+  const QString trimmed = location.trimmed();
+  return trimmed.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+         trimmed.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+bool Database::isServer() const {
+  return m_dialect->driverName() == PostgresDialect().driverName();
+}
+
+Result<std::unique_ptr<Database>> Database::open(const QString& location) {
+  return isServerAddress(location) ? openPostgres(location) : openSqlite(location);
+}
+
+Result<std::unique_ptr<Database>> Database::openPostgres(const QString& address) {
+  return connectPostgres(address, false);
+}
+
+Result<std::unique_ptr<Database>> Database::createPostgres(const QString& address,
+                                                           const std::function<void(Database&)>& fill) {
+  auto connected = connectPostgres(address, true);
+  if (!connected)
+    return connected.error();
+  Database& db = **connected;
+  const Result<void> made = attempt([&] {
+    Transaction transaction(db);
+    db.runMigrations();
+    if (fill)
+      fill(db);
+    transaction.commit();
+  });
+  if (!made)
+    return made.error();
+  return connected;
+}
+
+Result<std::unique_ptr<Database>> Database::connectPostgres(const QString& address, bool creating) {
+  const Result<ServerAddress> parsed = parseServerAddress(address);
+  if (!parsed)
+    return parsed.error();
+  std::unique_ptr<Database> db(new Database(std::make_unique<PostgresDialect>(), newConnectionName(), parsed->shown));
+  {
+    QSqlDatabase connection = QSqlDatabase::addDatabase(db->m_dialect->driverName(), db->m_connectionName);
+    connection.setHostName(parsed->host);
+    connection.setPort(parsed->port);
+    connection.setUserName(parsed->user);
+    connection.setDatabaseName(parsed->database);
+    connection.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=Verholm"));
+    if (!connection.open())
+      return serverOpenError(*parsed, connection.lastError());
+  }
+  const Result<void> checked = attempt([&] {
+    QSqlDatabase connection = db->connection();
+    db->m_dialect->prepareConnection(connection);
+    QSqlQuery query(db->connection());
+    // Tables of the connection's own schema: where unqualified names land.
+    if (!query.exec(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                   "WHERE table_schema = current_schema()")))
+      fail(engineError(*db->m_dialect, query.lastError()));
+    QStringList tables;
+    while (query.next())
+      tables.append(query.value(0).toString());
+    if (creating) {
+      if (!tables.isEmpty())
+        fail(Error{QStringLiteral("База данных %1 уже содержит таблицы. Новая база данных не создана, "
+                                  "существующие данные не изменены.")
+                       .arg(parsed->shown),
+                   QStringLiteral("Создайте на сервере пустую базу данных и укажите ее адрес.")});
+      // Case-insensitive search folds Cyrillic by the database's character
+      // classification; a database made with the "C" one folds Latin only.
+      if (!query.exec(QStringLiteral("SELECT lower('ЁЖЯ') = 'ёжя'")) || !query.next() || !query.value(0).toBool())
+        fail(Error{QStringLiteral("База данных %1 не различает строчные и прописные русские буквы.").arg(parsed->shown),
+                   QStringLiteral("Создайте базу данных в кодировке UTF8 с русской или UTF-8 локалью, например: "
+                                  "CREATE DATABASE verholm ENCODING 'UTF8' LC_CTYPE 'C.UTF-8' LC_COLLATE 'C.UTF-8' "
+                                  "TEMPLATE template0.")});
+      return;
+    }
+    if (!tables.contains(QStringLiteral("schema_info")))
+      fail(serverNotOursText(parsed->shown));
+    if (!query.exec(QStringLiteral("SELECT key, value FROM schema_info")))
+      fail(engineError(*db->m_dialect, query.lastError()));
+    bool marked = false;
+    int version = 0;
+    while (query.next()) {
+      if (query.value(0).toString() == u"application")
+        marked = query.value(1).toString() == kApplicationMark;
+      else if (query.value(0).toString() == u"version")
+        version = query.value(1).toInt();
+    }
+    if (!marked)
+      fail(serverNotOursText(parsed->shown));
+    if (version > currentSchemaVersion())
+      fail(QStringLiteral("База данных %1 создана более новой версией программы Verholm "
+                          "(версия схемы %2, эта версия программы знает схемы до %3). Обновите программу.")
+               .arg(parsed->shown)
+               .arg(version)
+               .arg(currentSchemaVersion()));
+    db->runMigrations();
+  });
+  if (!checked)
+    return checked.error();
+  return db;
+}
 
 int Database::currentSchemaVersion() {
   const QList<Migration> migrations = loadMigrations(SqliteDialect().migrationsFolder());
@@ -150,6 +312,9 @@ Result<void> Database::connect(const QString& path) {
 }
 
 Result<void> Database::switchTo(const QString& path) {
+  if (isServer())
+    return Error{
+        QStringLiteral("Программа работает с базой данных на сервере %1: ее адрес меняют в config.ini.").arg(m_path)};
   if (inTransaction())
     return Error{QStringLiteral("База данных занята незавершенной операцией.")};
   const Result<void> checked = checkSqliteFile(path);
@@ -184,6 +349,11 @@ Result<std::unique_ptr<Database>> Database::createSqlite(const QString& path) {
 
 int Database::schemaVersion() const {
   QSqlQuery query(connection());
+  // A failed statement spoils a server's transaction: look before reading.
+  if (isServer() && (!query.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE "
+                                                "table_schema = current_schema() AND table_name = 'schema_info'")) ||
+                     !query.next() || query.value(0).toInt() == 0))
+    return 0;
   if (!query.exec(QStringLiteral("SELECT value FROM schema_info WHERE key='version'")) || !query.next())
     return 0;
   return query.value(0).toInt();

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace vh {
@@ -28,6 +29,24 @@ public:
   // path where any file exists already.
   static Result<std::unique_ptr<Database>> createSqlite(const QString& path);
 
+  // Whether location names a PostgreSQL server database,
+  // "postgresql://user@host:port/database", rather than a file.
+  static bool isServerAddress(const QString& location);
+  // Opens the database of this program at a file path or a server address.
+  static Result<std::unique_ptr<Database>> open(const QString& location);
+
+  // Opens a server database of this program, bringing an older schema up to
+  // date. The password comes from the PostgreSQL password file or PGPASSWORD,
+  // never from the address. An unreachable server, a refused login, a missing
+  // database or one of another program is refused with a message naming the
+  // address.
+  static Result<std::unique_ptr<Database>> openPostgres(const QString& address);
+  // Creates the schema and its fixed rows in an empty server database, then
+  // runs fill on it, all in one transaction: a failure leaves the database
+  // empty. A database that holds any table already is refused untouched.
+  static Result<std::unique_ptr<Database>> createPostgres(const QString& address,
+                                                          const std::function<void(Database&)>& fill = {});
+
   // Removes a database file with its journal and write-ahead log, for a file
   // this program began to write and could not finish.
   static void removeFiles(const QString& path);
@@ -41,7 +60,9 @@ public:
 
   QSqlDatabase connection() const;
   const Dialect& dialect() const { return *m_dialect; }
+  // The file's path, or the server's address without any password.
   QString path() const { return m_path; }
+  bool isServer() const;
   int schemaVersion() const;
 
   // Closes the connection, for work that needs the file to itself; statements
@@ -69,6 +90,8 @@ private:
   Database(std::unique_ptr<Dialect> dialect, QString connectionName, QString path);
   // Connects to the file (SQLite creates a missing one) and brings its schema up to date.
   static Result<std::unique_ptr<Database>> connectSqlite(const QString& path);
+  // Connects to a server database; creating leaves the schema to the caller.
+  static Result<std::unique_ptr<Database>> connectPostgres(const QString& address, bool creating);
   Result<void> connect(const QString& path);
   void runMigrations();
   void execRaw(const QString& sql);

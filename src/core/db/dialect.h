@@ -18,7 +18,8 @@ class RowCursor;
 
 // What differs between the database engines the program runs on. Statements
 // are written once, in the subset both engines accept (True/False literals,
-// lower(), LIKE ... ESCAPE, COLLATE ru); the rest lives here.
+// lower() on both sides of LIKE ... ESCAPE, COLLATE ru, NULLS FIRST where
+// empty values are ordered); the rest lives here.
 class Dialect {
 public:
   virtual ~Dialect() = default;
@@ -32,6 +33,13 @@ public:
   virtual void prepareConnection(QSqlDatabase& connection) const = 0;
   // Converts a value bound by a caller to what the engine stores.
   virtual QVariant toEngine(const QVariant& value) const = 0;
+  // Appended to a SELECT that reads rows a transaction is about to change, so
+  // that no other connection changes them before the commit.
+  virtual QString lockRowsForUpdate() const = 0;
+  // Whether a read may stream its rows one by one. A server connection
+  // streaming one result cannot run another statement until it is read
+  // out, while the program reads nested (a lookup inside a loop over rows).
+  virtual bool streamsRows() const = 0;
   // True when an INSERT must end in RETURNING ID to report the new key.
   virtual bool insertReturnsId() const = 0;
   // What kind of failure an error of this engine is, by the engine's own code.

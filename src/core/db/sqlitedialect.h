@@ -14,6 +14,9 @@ public:
   QString beginWriteTransaction() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
   void prepareConnection(QSqlDatabase& connection) const override;
   QVariant toEngine(const QVariant& value) const override;
+  // A write transaction holds the whole file from its start.
+  QString lockRowsForUpdate() const override { return {}; }
+  bool streamsRows() const override { return true; }
   bool insertReturnsId() const override { return false; }
   EngineFailure classify(const QSqlError& error) const override;
   std::unique_ptr<RowCursor> openCursor(const QSqlDatabase& connection, const QString& sql,

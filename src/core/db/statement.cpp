@@ -102,7 +102,7 @@ QString likeContains(const QString& text) {
 
 Statement::Statement(Database& db, const QString& sql) :
     m_db(db), m_sql(sql), m_positional(toPositional(sql)), m_query(db.connection()), m_writes(writesData(sql)) {
-  m_query.setForwardOnly(true);
+  m_query.setForwardOnly(db.dialect().streamsRows());
   if (!m_query.prepare(m_positional.text))
     failWithEngineError();
 }
@@ -228,7 +228,11 @@ bool Statement::isNull(const QString& column) const {
 }
 
 QString Statement::text(const QString& column) const {
-  return value(column).toString();
+  const QVariant v = value(column);
+  // A server returns dates typed; read as text they look as a file keeps them.
+  if (v.metaType().id() == QMetaType::QDateTime && !v.isNull())
+    return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  return v.toString();
 }
 
 qint64 Statement::integer(const QString& column) const {

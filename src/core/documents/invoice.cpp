@@ -124,7 +124,7 @@ Result<std::optional<InvoiceData>> InvoiceRepository::load(qint64 orderId, const
     Statement expenses(m_db, QStringLiteral("SELECT Расходы.Расход, Расходные.Расходные FROM Расходные "
                                             "LEFT JOIN Расходы ON Расходы.ID=Расходные.Расход_ID "
                                             "WHERE Расходные.Заявка_ID=:ID "
-                                            "ORDER BY Расходы.Расход COLLATE ru, Расходные.ID"));
+                                            "ORDER BY Расходы.Расход COLLATE ru NULLS FIRST, Расходные.ID"));
     expenses.bind(QStringLiteral("ID"), orderId);
     expenses.exec();
     while (expenses.next()) {

@@ -1,9 +1,12 @@
 #include "core/maintenance/databasemaintenance.h"
 
 #include "core/db/database.h"
+#include "core/db/enginefailure.h"
 #include "core/maintenance/sqlitefile.h"
 
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <optional>
 
@@ -78,7 +81,40 @@ Result<void> DatabaseMaintenance::putInPlace(SqliteFile& file, const QString& co
   return {};
 }
 
+QString DatabaseMaintenance::serverBackupsText() {
+  return QStringLiteral("База данных находится на сервере PostgreSQL. Резервные копии базы данных на сервере "
+                        "делают средства самого сервера (например, pg_dump), их настраивает администратор сервера; "
+                        "программа копий не делает.");
+}
+
+Result<CompactionOutcome> DatabaseMaintenance::compactOnServer(const RunInBackground& run) {
+  CompactionOutcome outcome;
+  if (m_db.inTransaction())
+    return Error{QStringLiteral("База данных занята незавершенной операцией.")};
+  const auto size = [this] {
+    QSqlQuery query(m_db.connection());
+    return query.exec(QStringLiteral("SELECT pg_database_size(current_database())")) && query.next()
+               ? query.value(0).toLongLong()
+               : 0;
+  };
+  outcome.before = size();
+  Result<void> done;
+  // The server compacts and recounts its tables itself, while the others
+  // keep working; it cannot run inside a transaction.
+  run([&] {
+    QSqlQuery query(m_db.connection());
+    if (!query.exec(QStringLiteral("VACUUM (ANALYZE)")))
+      done = engineError(m_db.dialect(), query.lastError());
+  });
+  if (!done)
+    return Error{QStringLiteral("База данных не сжата.\n%1").arg(done.error().text), done.error().detail};
+  outcome.after = size();
+  return outcome;
+}
+
 Result<CompactionOutcome> DatabaseMaintenance::compact(const RunInBackground& run) {
+  if (m_db.isServer())
+    return compactOnServer(run);
   CompactionOutcome outcome;
   outcome.before = sizeOnDisk(location());
   const Result<void> done = runOnFileAlone(run, [this](SqliteFile& file) -> Result<void> {
@@ -97,6 +133,8 @@ Result<CompactionOutcome> DatabaseMaintenance::compact(const RunInBackground& ru
 }
 
 Result<QString> DatabaseMaintenance::backUp(const RunInBackground& run, const QDateTime& now) {
+  if (m_db.isServer())
+    return Error{serverBackupsText()};
   std::optional<Result<QString>> made;
   const BackupFolder folder = backups();
   run([&] { made = folder.create(now); });
@@ -104,6 +142,8 @@ Result<QString> DatabaseMaintenance::backUp(const RunInBackground& run, const QD
 }
 
 Result<QString> DatabaseMaintenance::restore(const QString& backup, const RunInBackground& run, const QDateTime& now) {
+  if (m_db.isServer())
+    return Error{serverBackupsText()};
   if (const Result<void> ours = Database::checkSqliteFile(backup); !ours)
     return ours.error();
   std::optional<Result<QString>> saved;

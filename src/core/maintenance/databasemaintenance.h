@@ -18,24 +18,27 @@ class SqliteFile;
 // caller shows that the program is busy. Tests may run the work in place.
 using RunInBackground = std::function<void(const std::function<void()>& work)>;
 
-// Sizes of the database file around a compaction, in bytes.
+// Sizes of the database file (or the server database) around a compaction, in bytes.
 struct CompactionOutcome final {
   qint64 before = 0;
   qint64 after = 0;
 };
 
 // The commands that work on the open database as a whole. For the embedded
-// file they copy and replace the file itself; a server database would answer
-// them its own way (compaction by the server, copies by the server's tools).
+// file they copy and replace the file itself; a server database answers them
+// its own way: the server compacts, and its own tools make the copies.
 class DatabaseMaintenance final {
 public:
   DatabaseMaintenance(Database& db, const BackupSettings& backups);
 
-  // The file the program works on.
+  // The file the program works on, or the server database's address.
   QString location() const;
+  // Why the program makes no backups of a server database.
+  static QString serverBackupsText();
   BackupFolder backups() const;
 
-  // Writes a compacted copy beside the file, checks and flushes it, then puts
+  // On a server, runs VACUUM (ANALYZE) on the database. For a file:
+  // writes a compacted copy beside the file, checks and flushes it, then puts
   // it in the file's place in one rename. On any failure the file stays as it
   // was and no copy is left behind. Refused while another program has the
   // file open. The connection is open again afterwards in every case.
@@ -48,6 +51,7 @@ public:
   Result<QString> restore(const QString& backup, const RunInBackground& run, const QDateTime& now);
 
 private:
+  Result<CompactionOutcome> compactOnServer(const RunInBackground& run);
   // Closes the program's connection and runs work on the file taken for one
   // connection alone; the caller opens the connection again.
   Result<void> runOnFileAlone(const RunInBackground& run, const std::function<Result<void>(SqliteFile&)>& work);

@@ -1,6 +1,7 @@
 #include "core/order/orderrepository.h"
 
 #include "core/db/database.h"
+#include "core/db/dialect.h"
 #include "core/db/statement.h"
 #include "core/directories/lookup.h"
 #include "core/journal/journalled.h"
@@ -127,6 +128,16 @@ QString buildInsert(bool stamped) {
   for (const QString& column : columns)
     values.append(u':' + column);
   return QStringLiteral("INSERT INTO Заявки (%1) VALUES (%2)").arg(columns.join(u", "), values.join(u", "));
+}
+
+// Whether two copies of an order hold the same values in every column.
+bool sameRecord(const OrderRecord& a, const OrderRecord& b) {
+  for (const OrderColumn& column : kOrderColumns) {
+    const bool same = std::visit([&](auto field) { return a.*field == b.*field; }, column.field);
+    if (!same)
+      return false;
+  }
+  return true;
 }
 
 const QString& insertStatement(bool stamped) {
@@ -324,10 +335,22 @@ Result<qint64> OrderRepository::insert(const OrderInput& order, const OrderStamp
   });
 }
 
-Result<void> OrderRepository::update(qint64 orderId, const OrderInput& order, const QStringList& changes,
-                                     JournalWriter& journal) {
+Result<void> OrderRepository::update(qint64 orderId, const OrderRecord& loaded, const OrderInput& order,
+                                     const QStringList& changes, JournalWriter& journal) {
   const JournalRecord entry(QStringLiteral("Редактирование заказа № %1").arg(orderId), changes);
   return journalled(m_db, journal, entry, [&] {
+    // Read inside the save's transaction, with the row locked against other
+    // writers until the commit: what another user saved since the editor
+    // loaded the order must not be overwritten unseen.
+    Statement stored(m_db, QStringLiteral("SELECT %1 FROM Заявки WHERE ID=:ID%2")
+                               .arg(columnNames().join(u", "), m_db.dialect().lockRowsForUpdate()));
+    stored.bind(kId, orderId);
+    if (!stored.first())
+      fail(notFoundText(orderId));
+    OrderRecord current;
+    readOrder(stored, current);
+    if (!sameRecord(current, loaded))
+      fail(changedMeanwhileText(orderId));
     checkLinks(order);
     Statement update(m_db, updateStatement());
     bindOrder(update, order);
@@ -359,6 +382,12 @@ Result<void> OrderRepository::remove(qint64 orderId, JournalWriter& journal) {
 
 QString OrderRepository::notFoundText(qint64 orderId) {
   return QStringLiteral("Заказ № %1 не найден: возможно, его удалили.").arg(orderId);
+}
+
+QString OrderRepository::changedMeanwhileText(qint64 orderId) {
+  return QStringLiteral("Заказ № %1 не сохранен: другой пользователь изменил его, пока он был открыт у вас.\n"
+                        "Закройте окно без сохранения, откройте заказ заново и внесите свои изменения еще раз.")
+      .arg(orderId);
 }
 
 Result<std::optional<StoredOrder>> OrderRepository::load(qint64 orderId) {

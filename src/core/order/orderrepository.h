@@ -45,8 +45,11 @@ public:
   // naming the entry as the order's shown texts hold it.
   Result<qint64> insert(const OrderInput& order, const OrderStamp& stamp, JournalWriter& journal);
   // Stores the changes of an order and records "Редактирование заказа № {ID}"
-  // with the change lines as the entry's detail; refused like insert().
-  Result<void> update(qint64 orderId, const OrderInput& order, const QStringList& changes, JournalWriter& journal);
+  // with the change lines as the entry's detail; refused like insert(). loaded
+  // is the order as the editor read it: when the stored row differs from it,
+  // another user saved the order meanwhile and the save is refused.
+  Result<void> update(qint64 orderId, const OrderRecord& loaded, const OrderInput& order, const QStringList& changes,
+                      JournalWriter& journal);
   // Deletes the order with its expenses and files and records "Удаление заказа № {ID}".
   Result<void> remove(qint64 orderId, JournalWriter& journal);
 
@@ -55,6 +58,8 @@ public:
 
   // What the user reads when an order was deleted meanwhile.
   static QString notFoundText(qint64 orderId);
+  // What the user reads when another user saved the order since it was loaded.
+  static QString changedMeanwhileText(qint64 orderId);
 
 private:
   void checkLinks(const OrderInput& order);

@@ -30,12 +30,12 @@ void prepareApplication(QApplication& app) {
 
 int runProgram(QApplication& app, const QString& programFolder) {
   const QString path = AppConfig(programFolder).databasePath();
-  if (!QFileInfo(path).isFile()) {
+  if (!Database::isServerAddress(path) && !QFileInfo(path).isFile()) {
     msg::error(nullptr, QStringLiteral("Не найден файл базы данных \"%1\".\nПрограмма будет закрыта.")
                             .arg(AppConfig::kDefaultDatabaseFileName));
     return 1;
   }
-  auto db = Database::openSqlite(path);
+  auto db = Database::open(path);
   if (!db) {
     Error error = db.error();
     error.text += QStringLiteral("\nПрограмма будет закрыта.");

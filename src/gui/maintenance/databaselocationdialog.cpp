@@ -34,9 +34,11 @@ DatabaseLocationDialog::DatabaseLocationDialog(AppContext& context, std::functio
   setObjectName(QStringLiteral("TDataBasePathForm"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   const BackupFolder backups(m_context.db().path(), m_context.config().backups());
-  m_ui->BackupHint->setText(QStringLiteral("Резервные копии этой базы данных хранятся в папке «%1». Чтобы "
-                                           "восстановить базу данных, выберите файл копии и нажмите «Применить».")
-                                .arg(QDir::toNativeSeparators(backups.path())));
+  m_ui->BackupHint->setText(m_context.db().isServer()
+                                ? DatabaseMaintenance::serverBackupsText()
+                                : QStringLiteral("Резервные копии этой базы данных хранятся в папке «%1». Чтобы "
+                                                 "восстановить базу данных, выберите файл копии и нажмите «Применить».")
+                                      .arg(QDir::toNativeSeparators(backups.path())));
   // Wider at will; the height stays what the lines need at the narrowest width.
   setMaximumHeight(sizeHint().height());
   connect(m_ui->Path, &QLineEdit::textChanged, this, [this] { m_ui->ApplyBtn->setEnabled(true); });
@@ -61,6 +63,8 @@ QString DatabaseLocationDialog::chosenPath() const {
   const QString typed = QDir::fromNativeSeparators(m_ui->Path->text().trimmed());
   if (typed.isEmpty())
     return {};
+  if (Database::isServerAddress(typed))
+    return m_ui->Path->text().trimmed();
   return QDir::cleanPath(QDir(m_context.config().programFolder()).absoluteFilePath(typed));
 }
 
@@ -80,6 +84,10 @@ void DatabaseLocationDialog::defaultBtnClick() {
 
 void DatabaseLocationDialog::applyBtnClick() {
   const QString path = chosenPath();
+  if (Database::isServerAddress(path)) {
+    useServer(path);
+    return;
+  }
   if (path.isEmpty() || !QFileInfo(path).isFile()) {
     msg::error(this, QStringLiteral("Путь к базе данных указан неверно."));
     return;
@@ -102,10 +110,40 @@ void DatabaseLocationDialog::applyBtnClick() {
   moveTo(path);
 }
 
+void DatabaseLocationDialog::useServer(const QString& address) {
+  if (address == m_context.db().path()) {
+    accept();
+    return;
+  }
+  // Checked as the next start will open it.
+  if (const auto checked = Database::openPostgres(address); !checked) {
+    msg::failure(this, checked.error());
+    return;
+  }
+  storeForNextStart(address);
+}
+
+void DatabaseLocationDialog::storeForNextStart(const QString& location) {
+  // The running program stays on its database until it starts again, so
+  // nothing open is lost midway.
+  if (const Result<void> stored = AppConfig::storeDatabasePath(m_context.config().programFolder(), location); !stored) {
+    msg::failure(this, stored.error());
+    return;
+  }
+  msg::information(this, QStringLiteral("Расположение базы данных «%1» записано в config.ini. Программа будет "
+                                        "работать с этой базой данных после перезапуска.")
+                             .arg(QDir::toNativeSeparators(location)));
+  accept();
+}
+
 void DatabaseLocationDialog::moveTo(const QString& path) {
   // Refused before anything is stored or closed.
   if (const Result<void> ours = Database::checkSqliteFile(path); !ours) {
     msg::error(this, ours.error().text);
+    return;
+  }
+  if (m_context.db().isServer()) {
+    storeForNextStart(path);
     return;
   }
   if (const Result<void> kept = m_beforeChange(); !kept) {

@@ -38,6 +38,11 @@ private:
   void defaultBtnClick();
   void applyBtnClick();
   void moveTo(const QString& path);
+  // Writes a server address, checked by connecting, into config.ini.
+  void useServer(const QString& address);
+  // Writes a checked location into config.ini for the next start: a server
+  // connection is not switched while the program runs.
+  void storeForNextStart(const QString& location);
   void restoreFrom(const QString& backup, const QDateTime& made);
   // The switch or restore is done: journal entry, message, and a new login ahead.
   void finishChange(const QString& action, const QString& outcome);

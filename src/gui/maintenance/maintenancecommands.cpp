@@ -80,7 +80,9 @@ QWidget* MaintenanceCommands::createLinkLine(QWidget* parent) {
 }
 
 void MaintenanceCommands::startDailyBackup() {
-  m_daily->start();
+  // A server database is copied by the server's own tools.
+  if (!m_main.context().db().isServer())
+    m_daily->start();
 }
 
 QString MaintenanceCommands::helpIndex(const QString& programFolder) {

@@ -424,6 +424,7 @@ bool OrderEditor::loadOrder(qint64 orderId, Opening opening) {
     ui.GoToDone->show();
 
     m_orderId = o.id;
+    m_loaded = o;
     ui.StartDate->setDate(o.start.date());
     ui.StartTime->setTime(o.start.time());
     ui.EndDate->setDate(o.end.date());
@@ -1076,7 +1077,8 @@ void OrderEditor::okBtnClick() {
     else
       saved = id.error();
   } else {
-    saved = m_repository.update(m_orderId, order, changeLines(m_snapshot, trackedTexts(order)), m_context.journal());
+    saved = m_repository.update(m_orderId, m_loaded, order, changeLines(m_snapshot, trackedTexts(order)),
+                                m_context.journal());
   }
   QApplication::restoreOverrideCursor();
   if (!saved) {

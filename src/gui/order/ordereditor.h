@@ -163,6 +163,8 @@ private:
   bool m_newOrder = true;
   bool m_directoriesOpened = false;
   qint64 m_orderId = 0;
+  // The order as loaded: a save finding it changed since is refused.
+  OrderRecord m_loaded;
   int m_totalMinutes = 0;
   int m_minimumMinutes = 0;
   int m_deliveryMinutes = 0;

@@ -1,11 +1,16 @@
 #include "core/app/databasesetup.h"
 #include "core/db/database.h"
+#include "core/db/databasecopy.h"
 #include "core/db/dialect.h"
+#include "core/db/migrations.h"
+#include "core/db/postgresdialect.h"
+#include "core/db/sqlitedialect.h"
 #include "core/db/statement.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -63,6 +68,34 @@ class TestDatabaseFile : public QObject {
   Q_OBJECT
 
 private Q_SLOTS:
+  // A copy into a new file that fails midway leaves no file behind; the
+  // source is not touched.
+  void failedCopyLeavesNoFile() {
+    test::TestDatabase source;
+    source.exec(QStringLiteral("CREATE TABLE Заметки (ID INTEGER PRIMARY KEY, Текст TEXT)"));
+    source.exec(QStringLiteral("INSERT INTO Заметки (Текст) VALUES ('чужая таблица')"));
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Копия.db"));
+    const auto copied = copyDatabase(source.path(), target);
+    QVERIFY(!copied);
+    QVERIFY2(copied.error().text.contains(QStringLiteral("Заметки")), qPrintable(copied.error().text));
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(source.count(QStringLiteral("Заметки")), 1);
+  }
+
+  // A file and a server reach the same schema versions: every migration of
+  // one engine has its counterpart for the other.
+  void bothEnginesHaveTheSameMigrations() {
+    const auto versions = [](const Dialect& dialect) {
+      QList<int> out;
+      for (const Migration& migration : loadMigrations(dialect.migrationsFolder()))
+        out.append(migration.version);
+      return out;
+    };
+    QVERIFY(!versions(SqliteDialect()).isEmpty());
+    QCOMPARE(versions(PostgresDialect()), versions(SqliteDialect()));
+  }
+
   void refusesForeignFilesWithoutTouchingThem_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");

@@ -114,10 +114,12 @@ private Q_SLOTS:
     QFETCH(QString, pattern);
     QFETCH(bool, matches);
     QCOMPARE(sqlLikeMatch(pattern, text, u'\\'), matches);
-    // The same through the engine.
+    // The same through the engine: a file's LIKE folds by itself, a server's
+    // only in the form the statements use, with lower() on both sides.
     test::TestDatabase data;
-    QCOMPARE(data.scalar(QStringLiteral("SELECT :t LIKE :p ESCAPE '\\'"), {{"t", text}, {"p", pattern}}).toInt(),
-             matches ? 1 : 0);
+    const QString sql = test::TestDatabase::onServer() ? QStringLiteral("SELECT lower(:t) LIKE lower(:p) ESCAPE '\\'")
+                                                       : QStringLiteral("SELECT :t LIKE :p ESCAPE '\\'");
+    QCOMPARE(data.scalar(sql, {{"t", text}, {"p", pattern}}).toInt(), matches ? 1 : 0);
   }
 
   void likeContainsEscapesWildcards() {

@@ -302,12 +302,12 @@ private Q_SLOTS:
       QHash<QString, double> sums;
     } pages[] = {
         {DebtSide::Clients, expected(QStringLiteral("Клиент_ID"),
-                                     {{QStringLiteral("Сумма"), QStringLiteral("ОплатаКлиента=0 AND Сумма>0.005")},
+                                     {{QStringLiteral("Сумма"), QStringLiteral("ОплатаКлиента=False AND Сумма>0.005")},
                                       {QStringLiteral("Сумма-СуммаКлиента"),
-                                       QStringLiteral("ОплатаКлиента=1 AND Сумма-СуммаКлиента>0.005")}})},
+                                       QStringLiteral("ОплатаКлиента=True AND Сумма-СуммаКлиента>0.005")}})},
         {DebtSide::Carriers, expected(QStringLiteral("Исполнитель_ID"),
                                       {{QStringLiteral("СуммаИсполнителю"),
-                                        QStringLiteral("ОплатаИсполнителю=0 AND СуммаИсполнителю>0.005")}})},
+                                        QStringLiteral("ОплатаИсполнителю=False AND СуммаИсполнителю>0.005")}})},
     };
     for (const auto& page : pages) {
       auto groups = DebtRepository(data.db()).groups(page.side, QDateTime::currentDateTime());

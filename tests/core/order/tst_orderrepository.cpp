@@ -1,3 +1,4 @@
+#include "core/db/statement.h"
 #include "core/journal/journalwriter.h"
 #include "core/order/orderrepository.h"
 #include "support/orderfixture.h"
@@ -38,6 +39,13 @@ class TestOrderRepository : public QObject {
       if (!id)
         qFatal("insert failed: %s", qPrintable(id.error().text));
       return *id;
+    }
+    // The order as an editor opening it now reads it.
+    OrderRecord loaded(qint64 id) {
+      auto stored = repository.load(id);
+      if (!stored || !stored->has_value())
+        return {};
+      return **stored;
     }
     QVariant column(qint64 id, const QString& column) {
       return data.scalar(QStringLiteral("SELECT %1 FROM Заявки WHERE ID=:id").arg(column), {{"id", id}});
@@ -105,7 +113,7 @@ private Q_SLOTS:
     order.done = true;
     const QStringList changes = {QStringLiteral("Маршрут: Москва — Берлин >> Москва — Варшава"),
                                  QStringLiteral("Оплата клиента: Нет >> Да")};
-    VH_VERIFY_OK(env.repository.update(id, order, changes, env.journal));
+    VH_VERIFY_OK(env.repository.update(id, env.loaded(id), order, changes, env.journal));
 
     QCOMPARE(env.column(id, "Маршрут").toString(), QStringLiteral("Москва — Варшава"));
     QCOMPARE(env.column(id, "ОплатаКлиента").toInt(), 1);
@@ -117,7 +125,7 @@ private Q_SLOTS:
 
     // Unmarking writes False with no date, keeping the amounts as shown.
     order.clientPaid = false;
-    VH_VERIFY_OK(env.repository.update(id, order, {}, env.journal));
+    VH_VERIFY_OK(env.repository.update(id, env.loaded(id), order, {}, env.journal));
     QCOMPARE(env.column(id, "ОплатаКлиента").toInt(), 0);
     QVERIFY(env.column(id, "ДатаОплатыКлиента").isNull());
     QCOMPARE(env.column(id, "СуммаКлиента").toDouble(), 1150.0);
@@ -132,11 +140,11 @@ private Q_SLOTS:
     QCOMPARE(env.data.count("Расходные", "Заявка_ID=:o", {{"o", id}}), 0);
 
     order.expenses = {{env.fixture.customsKind, 175.5}, {env.fixture.insuranceKind, std::nullopt}};
-    VH_VERIFY_OK(env.repository.update(id, order, {}, env.journal));
+    VH_VERIFY_OK(env.repository.update(id, env.loaded(id), order, {}, env.journal));
     QCOMPARE(env.expense(id, env.fixture.customsKind).toDouble(), 175.5);
 
     order.expenses = {{env.fixture.customsKind, std::nullopt}, {env.fixture.insuranceKind, std::nullopt}};
-    VH_VERIFY_OK(env.repository.update(id, order, {}, env.journal));
+    VH_VERIFY_OK(env.repository.update(id, env.loaded(id), order, {}, env.journal));
     QCOMPARE(env.expense(id, env.fixture.customsKind).toDouble(), 0.0);
     QCOMPARE(env.data.count("Расходные", "Заявка_ID=:o", {{"o", id}}), 1);
     const auto stored = env.repository.expenses(id);
@@ -167,7 +175,7 @@ private Q_SLOTS:
     // deletes exactly the dropped one; a newly added file is stored beside it.
     const QString photo = writeFile(dir, QStringLiteral("фото.jpg"), QByteArray("JFIF"));
     order.attachments = {{QStringLiteral("ЗАЯВКА № 5.PDF"), {}}, {photo, photo}};
-    VH_VERIFY_OK(env.repository.update(id, order, {}, env.journal));
+    VH_VERIFY_OK(env.repository.update(id, env.loaded(id), order, {}, env.journal));
     QCOMPARE(*env.repository.attachmentNames(id),
              (QStringList{QStringLiteral("Заявка № 5.pdf"), QStringLiteral("фото.jpg")}));
     QCOMPARE(env.repository.attachmentContent(id, QStringLiteral("Заявка № 5.pdf"))->value(), kBinary);
@@ -210,7 +218,7 @@ private Q_SLOTS:
     if (failure == u"file")
       order.attachments.append({dir.filePath("нет такого.pdf"), dir.filePath("нет такого.pdf")});
     else if (failure == u"trigger")
-      env.data.exec("CREATE TRIGGER refuse BEFORE INSERT ON Расходные BEGIN SELECT RAISE(ABORT, 'диск заполнен'); END");
+      env.data.refuse("INSERT", "Расходные", "диск заполнен");
     else if (failure == u"directory")
       env.data.exec("DELETE FROM Водители WHERE ID=:id", {{"id", env.fixture.driverId}});
     else
@@ -237,19 +245,58 @@ private Q_SLOTS:
     Env env;
     const qint64 id = env.insert(env.fixture.order());
     const qint64 journalBefore = env.data.count("Протокол");
-    env.data.exec("CREATE TRIGGER refuse BEFORE UPDATE ON Расходные BEGIN SELECT RAISE(ABORT, 'занято'); END");
+    env.data.refuse("UPDATE", "Расходные", "занято");
     OrderInput order = env.fixture.order();
     order.route = QStringLiteral("Москва — Рига");
     order.expenses = {{env.fixture.customsKind, 10.0}};
-    const auto updated = env.repository.update(id, order, {QStringLiteral("Маршрут: x >> y")}, env.journal);
+    const auto updated =
+        env.repository.update(id, env.loaded(id), order, {QStringLiteral("Маршрут: x >> y")}, env.journal);
     QVERIFY(!updated);
     QCOMPARE(env.column(id, "Маршрут").toString(), QStringLiteral("Москва — Берлин"));
     QCOMPARE(env.expense(id, env.fixture.customsKind).toDouble(), 150.0);
     QCOMPARE(env.data.count("Протокол"), journalBefore);
 
-    env.data.exec("DROP TRIGGER refuse");
+    env.data.stopRefusing("Расходные");
     env.data.exec("DELETE FROM Заявки WHERE ID=:id", {{"id", id}});
-    QVERIFY(!env.repository.update(id, order, {}, env.journal));
+    QVERIFY(!env.repository.update(id, env.loaded(id), order, {}, env.journal));
+  }
+
+  // Two users opened the same order; the other one saved or deleted it
+  // first. The save is refused without a trace unless the stored row is still
+  // as it was loaded; a change to another order does not stand in the way.
+  void saveOverAnotherUsersChangeIsRefused_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("changed") << "UPDATE Заявки SET Маршрут='Москва — Минск' WHERE ID=:id" << false;
+    QTest::newRow("paid") << "UPDATE Заявки SET ОплатаКлиента=True WHERE ID=:id" << false;
+    QTest::newRow("deleted") << "DELETE FROM Заявки WHERE ID=:id" << false;
+    QTest::newRow("other order changed") << "UPDATE Заявки SET Маршрут='Москва — Минск' WHERE ID<>:id" << true;
+  }
+  void saveOverAnotherUsersChangeIsRefused() {
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, saved);
+    Env env;
+    const qint64 id = env.insert(env.fixture.order());
+    env.insert(env.fixture.order());
+    const OrderRecord loaded = env.loaded(id);
+    const qint64 journalBefore = env.data.count("Протокол");
+
+    std::unique_ptr<Database> other = env.data.openAnother();
+    VH_VERIFY_OK(attempt([&] { Statement(*other, meanwhile).bind("id", id).exec(); }));
+    const QVariant storedRoute = env.column(id, "Маршрут");
+
+    OrderInput order = env.fixture.order();
+    order.route = QStringLiteral("Москва — Рига");
+    const auto updated = env.repository.update(id, loaded, order, {QStringLiteral("Маршрут: x >> y")}, env.journal);
+    QCOMPARE(bool(updated), saved);
+    if (saved) {
+      QCOMPARE(env.column(id, "Маршрут").toString(), order.route);
+      return;
+    }
+    QCOMPARE(updated.error().text, meanwhile.startsWith(u"DELETE") ? OrderRepository::notFoundText(id)
+                                                                   : OrderRepository::changedMeanwhileText(id));
+    QCOMPARE(env.column(id, "Маршрут"), storedRoute);
+    QCOMPARE(env.data.count("Протокол"), journalBefore);
   }
 
   void loadReadsTheOrderBack() {

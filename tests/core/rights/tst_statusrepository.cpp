@@ -1,3 +1,4 @@
+#include "core/db/statement.h"
 #include "core/journal/journalwriter.h"
 #include "core/rights/statusrepository.h"
 #include "support/testdatabase.h"
@@ -6,12 +7,20 @@
 using namespace vh;
 
 namespace {
+// "read/change" of each row of the key, as 1 and 0.
 QString stored(test::TestDatabase& data, qint64 status, const QString& key) {
-  return data
-      .scalar(QStringLiteral(
-                  "SELECT group_concat(Чтение || '/' || Изменение) FROM Полномочия WHERE Status_ID=:s AND Поле=:k"),
-              {{"s", status}, {"k", key}})
-      .toString();
+  QStringList rows;
+  const auto read = attempt([&] {
+    Statement q(data.db(), QStringLiteral("SELECT Чтение, Изменение FROM Полномочия WHERE Status_ID=:s AND Поле=:k "
+                                          "ORDER BY ID"));
+    q.bind(QStringLiteral("s"), status).bind(QStringLiteral("k"), key);
+    q.exec();
+    while (q.next())
+      rows.append(QStringLiteral("%1/%2")
+                      .arg(int(q.boolean(QStringLiteral("Чтение"))))
+                      .arg(int(q.boolean(QStringLiteral("Изменение")))));
+  });
+  return read ? rows.join(u',') : read.error().text;
 }
 } // namespace
 

@@ -14,9 +14,7 @@ using namespace vh;
 namespace {
 
 QStringList defaultFirms(test::TestDatabase& data) {
-  return data.scalar(QStringLiteral("SELECT group_concat(Фирма, '|') FROM Фирмы WHERE Умолчание=True"))
-      .toString()
-      .split(u'|', Qt::SkipEmptyParts);
+  return data.texts(QStringLiteral("SELECT Фирма FROM Фирмы WHERE Умолчание=True ORDER BY ID"));
 }
 
 bool fillAndSave(FirmEditor& form, const QString& name, const QString& phones, const QString& details) {

@@ -52,7 +52,7 @@ struct Office {
     }
     data().exec("INSERT INTO Фирмы (Фирма, Телефон, Реквизиты) VALUES ('АО «Альфа»', '1', 'ИНН 1')");
     data().exec("INSERT INTO Фирмы (Фирма, Телефон, Реквизиты, Умолчание) VALUES (:f, '+7 812 555-00-00', "
-                "'ИНН 7801234567', 1)",
+                "'ИНН 7801234567', True)",
                 {{"f", kFirm}});
     QFile::copy(QFINDTESTDATA("../../../resources/БланкЗаявки.docx"), templatePath());
     main = std::make_unique<RegisterWindow>(session.context(), ViewSettings());

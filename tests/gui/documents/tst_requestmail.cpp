@@ -37,7 +37,7 @@ struct MailOffice {
     Clock::setNow([] { return QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)); });
     JournalWriter journal(session.db(), QStringLiteral("Administrator"));
     id = *OrderRepository(session.db()).insert(fixture.order(), session.data().adminId(), journal);
-    data().exec("INSERT INTO Фирмы (Фирма, Телефон, Реквизиты, Умолчание) VALUES ('ООО «Верхольм»', '1', '2', 1)");
+    data().exec("INSERT INTO Фирмы (Фирма, Телефон, Реквизиты, Умолчание) VALUES ('ООО «Верхольм»', '1', '2', True)");
     data().exec("UPDATE Исполнители SET EMAIL=:m WHERE ID=:id", {{"m", kCarrierMail}, {"id", fixture.carrierId}});
     storeSetting("SMTP", QStringLiteral("127.0.0.1"));
     storeSetting("PORT", QString::number(port));

@@ -1,3 +1,4 @@
+#include "core/app/databasesetup.h"
 #include "core/db/database.h"
 #include "core/db/statement.h"
 #include "core/maintenance/databasemaintenance.h"
@@ -9,8 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTemporaryDir>
 
 using namespace vh;
 using test::child;
@@ -64,6 +67,52 @@ class TestDatabaseLocationDialog : public QObject {
   Q_OBJECT
 
 private Q_SLOTS:
+  // The file's own cases have no server counterpart but the one below.
+  void init() {
+    if (test::TestDatabase::onServer() && QByteArray(QTest::currentTestFunction()) != "showsTheServersAddress")
+      QSKIP("moves and restores database files");
+  }
+
+  // On a server the window shows the address config.ini holds and says that
+  // copies are the server's own business; an address that cannot be reached
+  // is refused naming it, and config.ini keeps the working one.
+  void showsTheServersAddress() {
+    if (!test::TestDatabase::onServer())
+      QSKIP("needs the throwaway PostgreSQL server");
+    test::TestSession session;
+    test::RecordingMessages messages;
+    VH_VERIFY_OK(AppConfig::storeDatabasePath(session.data().folder(), session.data().path()));
+    DatabaseLocationDialog dialog(session.context(), [] { return Result<void>(); });
+    dialog.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(child<QLineEdit>(&dialog, "Path")->text(), session.data().path());
+    QCOMPARE(child<QLabel>(&dialog, "BackupHint")->text(), DatabaseMaintenance::serverBackupsText());
+
+    const QString unreachable = QStringLiteral("postgresql://postgres@127.0.0.1:1/verholm");
+    child<QLineEdit>(&dialog, "Path")->setText(unreachable);
+    click(&dialog, "ApplyBtn");
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY2(messages.last().text.startsWith(QStringLiteral("Нет связи с сервером базы данных %1").arg(unreachable)),
+             qPrintable(messages.last().text));
+    QCOMPARE(AppConfig(session.data().folder()).databasePath(), session.data().path());
+
+    // A database file takes the server's place at the next start; the
+    // running program stays on the server until then.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Офис.db"));
+    CreateDatabaseOptions options;
+    options.adminPassword = QStringLiteral("admin");
+    VH_VERIFY_OK(createDatabaseFile(file, options));
+    child<QLineEdit>(&dialog, "Path")->setText(file);
+    click(&dialog, "ApplyBtn");
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(messages.last().icon, QMessageBox::Information);
+    QVERIFY(messages.last().text.contains(QStringLiteral("после перезапуска")));
+    QCOMPARE(AppConfig(session.data().folder()).databasePath(), file);
+    QCOMPARE(session.db().path(), session.data().path());
+  }
+
   // Opening shows the path config.ini leads to, with "Применить" off until
   // the path is edited, browsed or set to the default.
   void opensOnTheConfiguredPath() {

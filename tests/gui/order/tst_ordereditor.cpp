@@ -591,6 +591,8 @@ private Q_SLOTS:
   // Another user's save holds the file: the message says so in Russian, keeps
   // the engine's words as its detail, and trying again once he is done works.
   void busyFileIsExplainedAndTheSaveCanBeRepeated() {
+    if (test::TestDatabase::onServer())
+      QSKIP("a file's write lock; a server locks rows only");
     Editor e;
     QVERIFY(e.form->prepareNewOrder());
     e.fillNewOrder();
@@ -607,6 +609,23 @@ private Q_SLOTS:
     QCOMPARE(e.session.data().count("Заявки"), 0);
     QVERIFY(e.save());
     QCOMPARE(e.session.data().count("Заявки"), 1);
+  }
+
+  // Another user saved the order while it was open here: this save is
+  // refused with the reason, his change stays, and the window keeps what
+  // was typed.
+  void saveOverAnotherUsersChangeIsRefused() {
+    Editor e;
+    const qint64 id = e.storeOrder(e.fixture.order());
+    QVERIFY(e.form->loadOrder(id, OrderEditor::Opening::Edit));
+    e.get<QLineEdit>("Route")->setText(QStringLiteral("Москва — Рига"));
+    e.session.data().exec("UPDATE Заявки SET Груз='Мебель' WHERE ID=:id", {{"id", id}});
+    QVERIFY(!e.save());
+    QCOMPARE(e.messages.last().icon, QMessageBox::Critical);
+    QCOMPARE(e.messages.last().text, OrderRepository::changedMeanwhileText(id));
+    QCOMPARE(e.column(id, "Груз").toString(), QStringLiteral("Мебель"));
+    QCOMPARE(e.column(id, "Маршрут").toString(), QStringLiteral("Москва — Берлин"));
+    QCOMPARE(e.get<QLineEdit>("Route")->text(), QStringLiteral("Москва — Рига"));
   }
 
   void storedOrderLoadsAsSaved() {

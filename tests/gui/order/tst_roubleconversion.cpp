@@ -66,7 +66,14 @@ struct Editor {
     roubles()->selectAll();
     QTest::keyClicks(roubles(), text);
   }
-  QVariant storedRate() { return session.data().scalar("SELECT Курс || ' ' || Обновлено FROM Валюты WHERE Код='KZT'"); }
+  // "rate date", or nothing while the rate has no date.
+  QVariant storedRate() {
+    const QVariant rate = session.data().scalar("SELECT Курс FROM Валюты WHERE Код='KZT'");
+    const QVariant updated = session.data().scalar("SELECT Обновлено FROM Валюты WHERE Код='KZT'");
+    if (rate.isNull() || updated.isNull())
+      return {};
+    return QStringLiteral("%1 %2").arg(rate.toDouble()).arg(updated.toString());
+  }
 
   test::TestSession session;
   test::OrderFixture fixture;

@@ -54,10 +54,11 @@ qint64 statusId(test::TestDatabase& data, const QString& name) {
 
 // The stored row of a status for a key: "read/change", or "-" when missing.
 QString stored(test::TestDatabase& data, const QString& status, const QString& key) {
-  const QVariant read = data.scalar(QStringLiteral("SELECT Чтение || '/' || Изменение FROM Полномочия WHERE "
-                                                   "Status_ID=(SELECT ID FROM Статусы WHERE Название=:s) AND Поле=:k"),
-                                    {{"s", status}, {"k", key}});
-  return read.isValid() ? read.toString() : QStringLiteral("-");
+  const QString where = QStringLiteral(" FROM Полномочия WHERE Status_ID=(SELECT ID FROM Статусы WHERE Название=:s) "
+                                       "AND Поле=:k");
+  const QVariant read = data.scalar(QStringLiteral("SELECT Чтение") + where, {{"s", status}, {"k", key}});
+  const QVariant change = data.scalar(QStringLiteral("SELECT Изменение") + where, {{"s", status}, {"k", key}});
+  return read.isValid() ? read.toString() + u'/' + change.toString() : QStringLiteral("-");
 }
 
 int rightsCount() {

@@ -1,0 +1,155 @@
+#include "core/db/databasecopy.h"
+
+#include "core/db/database.h"
+#include "core/db/enginefailure.h"
+#include "core/db/statement.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace vh {
+
+namespace {
+
+// The tables of this program in a database, but the schema's own record,
+// which the new target carries already. The names come from the engine's
+// catalogue, never from a user.
+QStringList tablesOf(Database& db) {
+  const QString sql = db.isServer() ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
+                                                     "table_schema = current_schema() AND table_type = 'BASE TABLE' "
+                                                     "ORDER BY table_name")
+                                    : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                                     "name NOT LIKE 'sqlite%' ORDER BY name");
+  QStringList tables;
+  Statement q(db, sql);
+  q.exec();
+  while (q.next()) {
+    const QString name = q.value(0).toString();
+    if (name.compare(QLatin1String("schema_info"), Qt::CaseInsensitive) != 0)
+      tables.append(name);
+  }
+  return tables;
+}
+
+qint64 countRows(Database& db, const QString& table) {
+  Statement q(db, QStringLiteral("SELECT count(*) FROM %1").arg(table));
+  return q.first() ? q.value(0).toLongLong() : 0;
+}
+
+// The column types of a table as the target engine reports them.
+QSqlRecord columnsOf(Database& db, const QString& table) {
+  QSqlQuery query(db.connection());
+  if (!query.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)))
+    fail(engineError(db.dialect(), query.lastError()));
+  return query.record();
+}
+
+// Copies one table's rows; the target's fixed rows of a new database go first,
+// since the source has its own.
+void copyTable(Database& source, Database& target, const QString& table) {
+  Statement clear(target, QStringLiteral("DELETE FROM %1").arg(table));
+  clear.exec();
+  const QSqlRecord targetColumns = columnsOf(target, table);
+  QSqlQuery rows(source.connection());
+  rows.setForwardOnly(true);
+  if (!rows.exec(QStringLiteral("SELECT * FROM %1").arg(table)))
+    fail(engineError(source.dialect(), rows.lastError()));
+  const QSqlRecord columns = rows.record();
+  QStringList names, values;
+  for (int i = 0; i < columns.count(); ++i) {
+    names.append(columns.fieldName(i));
+    values.append(QStringLiteral(":c%1").arg(i));
+  }
+  Statement insert(target,
+                   QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u", "), values.join(u", ")));
+  while (rows.next()) {
+    for (int i = 0; i < columns.count(); ++i) {
+      const QString parameter = QStringLiteral("c%1").arg(i);
+      const QVariant value = rows.value(i);
+      if (value.isNull()) {
+        insert.bindNull(parameter);
+        continue;
+      }
+      // A file keeps yes/no as 0 or 1, a server as a boolean.
+      const int type = targetColumns.field(names.at(i)).metaType().id();
+      if (type == QMetaType::Bool && value.metaType().id() != QMetaType::Bool)
+        insert.bind(parameter, value.toLongLong() != 0);
+      else
+        insert.bind(parameter, value);
+    }
+    insert.exec();
+  }
+  if (rows.lastError().isValid())
+    fail(engineError(source.dialect(), rows.lastError()));
+  // A server hands out new keys from a sequence that knows nothing of the
+  // copied ones; a file takes the largest key in the table by itself.
+  if (target.isServer() && targetColumns.contains(QStringLiteral("id"))) {
+    Statement sequence(target, QStringLiteral("SELECT setval(pg_get_serial_sequence(:table, 'id'), max(ID)) FROM %1 "
+                                              "HAVING max(ID) IS NOT NULL")
+                                   .arg(table));
+    sequence.bind(QStringLiteral("table"), table);
+    sequence.first();
+  }
+}
+
+QList<CopiedTable> copyRows(Database& source, Database& target, const std::function<void(const QString&)>& progress) {
+  const QStringList tables = tablesOf(source);
+  const QStringList targetTables = tablesOf(target);
+  QList<CopiedTable> copied;
+  for (const QString& table : tables) {
+    if (!targetTables.contains(table, Qt::CaseInsensitive))
+      fail(QStringLiteral("В новой базе данных нет таблицы %1.").arg(table));
+    if (progress)
+      progress(table);
+    copyTable(source, target, table);
+    copied.append({table, countRows(source, table), countRows(target, table)});
+  }
+  QStringList different;
+  for (const CopiedTable& t : copied) {
+    if (t.source != t.target)
+      different.append(QStringLiteral("%1: %2 строк в источнике, %3 в копии").arg(t.table).arg(t.source).arg(t.target));
+  }
+  if (!different.isEmpty())
+    fail(Error{QStringLiteral("Копия не совпадает с источником по числу строк; база данных не скопирована."),
+               different.join(u'\n')});
+  return copied;
+}
+
+} // namespace
+
+Result<QList<CopiedTable>> copyDatabase(const QString& from, const QString& to,
+                                        const std::function<void(const QString&)>& progress) {
+  if (from.trimmed() == to.trimmed() || (!Database::isServerAddress(from) && !Database::isServerAddress(to) &&
+                                         QFileInfo(from).absoluteFilePath() == QFileInfo(to).absoluteFilePath()))
+    return Error{QStringLiteral("База данных не может быть скопирована сама в себя.")};
+  auto source = Database::open(from);
+  if (!source)
+    return source.error();
+  QList<CopiedTable> copied;
+  const auto fill = [&](Database& target) { copied = copyRows(**source, target, progress); };
+  if (Database::isServerAddress(to)) {
+    const auto target = Database::createPostgres(to, fill);
+    if (!target)
+      return target.error();
+    return copied;
+  }
+  auto target = Database::createSqlite(to);
+  if (!target)
+    return target.error();
+  const Result<void> filled = attempt([&] {
+    Transaction transaction(**target);
+    fill(**target);
+    transaction.commit();
+  });
+  if (!filled) {
+    target.value().reset();
+    Database::removeFiles(to);
+    return filled.error();
+  }
+  return copied;
+}
+
+} // namespace vh

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/common/result.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace vh {
+
+// How many rows one table holds in the source and, after the copy, in the target.
+struct CopiedTable final {
+  QString table;
+  qint64 source = 0;
+  qint64 target = 0;
+};
+
+// Copies every row of every table of a database of this program, a file or a
+// server database, into a new file or an empty server database, keeping the
+// rows' IDs; new rows on the target get IDs past them. All of it runs in one
+// transaction and ends with the row counts of every table compared: on any
+// failure or difference the target is left empty (a new file is removed).
+// progress hears the name of each table as its copy begins.
+Result<QList<CopiedTable>> copyDatabase(const QString& from, const QString& to,
+                                        const std::function<void(const QString&)>& progress = {});
+
+} // namespace vh

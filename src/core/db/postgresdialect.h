@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/db/dialect.h"
+
+namespace vh {
+
+// A PostgreSQL server shared by the managers of an office. Dates are
+// `timestamp` columns; Russian ordering comes from the ICU collation "ru" the
+// schema creates, and a lock held too long by another user ends in a refusal
+// the user can repeat, as the busy time-out does on a file.
+class PostgresDialect final : public Dialect {
+public:
+  QString driverName() const override { return QStringLiteral("QPSQL"); }
+  QString migrationsFolder() const override { return QStringLiteral(":/schema/postgres"); }
+  QString beginWriteTransaction() const override { return QStringLiteral("BEGIN"); }
+  void prepareConnection(QSqlDatabase& connection) const override;
+  QVariant toEngine(const QVariant& value) const override;
+  QString lockRowsForUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
+  bool streamsRows() const override { return false; }
+  bool insertReturnsId() const override { return true; }
+  EngineFailure classify(const QSqlError& error) const override;
+};
+
+} // namespace vh
