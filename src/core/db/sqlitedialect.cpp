@@ -23,28 +23,29 @@ public:
   SqliteCursor(const SqliteDialect& dialect, sqlite3* engine, const QString& sql, const QVariantList& values) :
       m_dialect(dialect), m_engine(engine) {
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_engine, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
+    sqlite3_stmt* stmt = nullptr;
+    const int prepared = sqlite3_prepare_v2(m_engine, text.constData(), int(text.size()), &stmt, nullptr);
+    // Owned from here on, so that a failing bind finalizes it too.
+    m_stmt.reset(stmt);
+    if (prepared != SQLITE_OK)
       failHere();
     for (int i = 0; i < values.size(); ++i)
       bind(i + 1, values[i]);
   }
-  ~SqliteCursor() override { sqlite3_finalize(m_stmt); }
-  SqliteCursor(const SqliteCursor&) = delete;
-  SqliteCursor& operator=(const SqliteCursor&) = delete;
 
   bool next() override {
-    switch (sqlite3_step(m_stmt)) {
+    switch (sqlite3_step(m_stmt.get())) {
     case SQLITE_ROW: return true;
     case SQLITE_DONE: return false;
     default: failHere();
     }
   }
-  bool isNull(int column) const override { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
-  qint64 integer(int column) const override { return sqlite3_column_int64(m_stmt, column); }
-  double number(int column) const override { return sqlite3_column_double(m_stmt, column); }
+  bool isNull(int column) const override { return sqlite3_column_type(m_stmt.get(), column) == SQLITE_NULL; }
+  qint64 integer(int column) const override { return sqlite3_column_int64(m_stmt.get(), column); }
+  double number(int column) const override { return sqlite3_column_double(m_stmt.get(), column); }
   QByteArrayView utf8(int column) const override {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-    return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt.get(), column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt.get(), column)) : QByteArrayView();
   }
   QDateTime dateTime(int column) const override {
     if (isNull(column))
@@ -60,17 +61,17 @@ private:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-    case QMetaType::Bool: rc = sqlite3_bind_int64(m_stmt, position, value.toLongLong()); break;
-    case QMetaType::Double: rc = sqlite3_bind_double(m_stmt, position, value.toDouble()); break;
-    case QMetaType::UnknownType: rc = sqlite3_bind_null(m_stmt, position); break;
+    case QMetaType::Bool: rc = sqlite3_bind_int64(m_stmt.get(), position, value.toLongLong()); break;
+    case QMetaType::Double: rc = sqlite3_bind_double(m_stmt.get(), position, value.toDouble()); break;
+    case QMetaType::UnknownType: rc = sqlite3_bind_null(m_stmt.get(), position); break;
     default: {
       // As the Qt driver binds: a null text is NULL.
       const QString text = value.toString();
       if (text.isNull()) {
-        rc = sqlite3_bind_null(m_stmt, position);
+        rc = sqlite3_bind_null(m_stmt.get(), position);
       } else {
         const QByteArray utf8 = text.toUtf8();
-        rc = sqlite3_bind_text(m_stmt, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_bind_text(m_stmt.get(), position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
       }
     }
     }
@@ -84,9 +85,13 @@ private:
     fail(engineError(m_dialect, error));
   }
 
+  struct Finalize {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+  };
+
   const SqliteDialect& m_dialect;
   sqlite3* m_engine;
-  sqlite3_stmt* m_stmt = nullptr;
+  std::unique_ptr<sqlite3_stmt, Finalize> m_stmt;
 };
 
 } // namespace
