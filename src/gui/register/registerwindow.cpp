@@ -390,11 +390,12 @@ void RegisterWindow::reloadRegister(bool filtered) {
   if (remembered)
     selectOrder(*remembered);
   updateSelectedCount();
+  const Result<void> counted = showActiveCount(repository);
   QApplication::restoreOverrideCursor();
   if (!rows)
     msg::failure(this, rows.error());
-  else
-    showActiveCount(repository);
+  else if (!counted)
+    msg::failure(this, counted.error());
 }
 
 void RegisterWindow::reloadOrder(qint64 id) {
@@ -423,7 +424,8 @@ void RegisterWindow::reloadOrder(qint64 id) {
   }
   setFilterPanel(filterOn(), m_model->rowCount());
   updateSelectedCount();
-  showActiveCount(repository);
+  if (const Result<void> counted = showActiveCount(repository); !counted)
+    msg::failure(this, counted.error());
 }
 
 void RegisterWindow::clearSort() {
@@ -432,13 +434,12 @@ void RegisterWindow::clearSort() {
   m_grid->horizontalHeader()->setSortIndicatorShown(false);
 }
 
-void RegisterWindow::showActiveCount(RegisterRepository& repository) {
+Result<void> RegisterWindow::showActiveCount(RegisterRepository& repository) {
   const auto active = repository.countActive();
-  if (!active) {
-    msg::failure(this, active.error());
-    return;
-  }
+  if (!active)
+    return active.error();
   m_panels[0]->setText(QStringLiteral("Всего активных заказов: %1").arg(*active));
+  return {};
 }
 
 void RegisterWindow::applyColumnLayout() {

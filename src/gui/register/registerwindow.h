@@ -97,7 +97,8 @@ private:
   void updateSelectedCount();
   void setFilterPanel(bool filtered, int count);
   void clearSort();
-  void showActiveCount(RegisterRepository& repository);
+  // Status panel 1 with the count of active orders, or why it cannot be had.
+  Result<void> showActiveCount(RegisterRepository& repository);
   void columnItemClick(int column, bool checked);
   void showColsAllBtnClick();
   void autosizeByContentClick();
