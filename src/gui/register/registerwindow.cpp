@@ -375,6 +375,9 @@ void RegisterWindow::reloadRegister(bool filtered) {
   m_grid->setUpdatesEnabled(false);
   m_layingOut = true;
 
+  // The rows shown go before the new ones come, so that a large register is
+  // not held twice; the grid is refilled completely in any case.
+  m_model->setRows({});
   RegisterRepository repository(m_context.db());
   auto rows = repository.load(filtered ? &m_filter : nullptr);
   clearSort();
