@@ -1,20 +1,139 @@
-// Measures the register with many orders: generating them, the one statement
-// that loads them, filling the grid's model, and the quick search: indexing
-// the loaded orders and each keystroke of a search typed letter by letter.
-//   bench_register [orders=100000] [database path]
+// Measures the register at the sizes of a long-used office: reloading it,
+// filtering it, preparing the editor for a new order, saving an order until
+// the grid shows it, and logging in until the grid is filled; next to each,
+// what the database engine alone needs for the same register statement.
+//   bench_register [orders ...] [database]
+// Without orders it runs 10 000, 100 000 and 300 000. Each size runs in a
+// process of its own, so that its peak memory is its own. A database given on
+// the command line (for one size) is made when missing and reused otherwise;
+// without one, the generated databases are kept in the temporary folder.
 #include "benchdata.h"
+#include "core/db/dialect.h"
+#include "core/db/statement.h"
+#include "core/register/orderfilter.h"
 #include "core/register/registerrepository.h"
+#include "core/rights/loginservice.h"
+#include "gui/app/appcontext.h"
+#include "gui/app/startup.h"
+#include "gui/register/ordercommands.h"
 #include "gui/register/quicksearch.h"
 #include "gui/register/registermodel.h"
 #include "gui/register/registersortproxy.h"
 #include "gui/register/registerview.h"
+#include "gui/register/registerwindow.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QTemporaryDir>
+#include <QDir>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlDriver>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <functional>
 
 using vh::bench::peakMemoryMb;
 
 namespace {
+
+constexpr int kRuns = 5;
+// Logging in pays for the password hash each time, which is slow by design.
+constexpr int kLoginRuns = 3;
+const int kDefaultSizes[] = {10000, 100000, 300000};
+
+double median(QList<double> values) {
+  if (values.isEmpty())
+    return -1;
+  std::sort(values.begin(), values.end());
+  const qsizetype mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+double msSince(const QElapsedTimer& timer) {
+  return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Steps through the register statement with the engine's own interface and
+// reads every value once, as any reader must: the floor for a reload.
+double engineMs(vh::Database& db, const vh::RegisterConditions* conditions) {
+  const vh::PositionalStatement statement = vh::toPositional(vh::RegisterRepository::statementText(conditions));
+  const QVariant handle = db.connection().driver()->handle();
+  sqlite3* engine = *static_cast<sqlite3* const*>(handle.constData());
+  QElapsedTimer timer;
+  timer.start();
+  sqlite3_stmt* stmt = nullptr;
+  const QByteArray sql = statement.text.toUtf8();
+  if (sqlite3_prepare_v2(engine, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+    return -1;
+  for (int i = 0; i < statement.names.size(); ++i) {
+    const QVariant value = db.dialect().toEngine(conditions->values.value(statement.names[i]));
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool: sqlite3_bind_int64(stmt, i + 1, value.toLongLong()); break;
+    case QMetaType::Double: sqlite3_bind_double(stmt, i + 1, value.toDouble()); break;
+    default: {
+      const QByteArray text = value.toString().toUtf8();
+      sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    }
+  }
+  qint64 touched = 0;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c) {
+      switch (sqlite3_column_type(stmt, c)) {
+      case SQLITE_INTEGER: touched += sqlite3_column_int64(stmt, c); break;
+      case SQLITE_FLOAT: touched += qint64(sqlite3_column_double(stmt, c)); break;
+      case SQLITE_NULL: break;
+      default: touched += sqlite3_column_bytes(stmt, c) + (sqlite3_column_text(stmt, c) ? 1 : 0);
+      }
+    }
+  }
+  sqlite3_finalize(stmt);
+  const double ms = msSince(timer);
+  // Kept, so that the reads cannot be left out.
+  static volatile qint64 sink = 0;
+  sink = sink + touched;
+  return ms;
+}
+
+// Runs fn on the modal window once its event loop runs.
+void whenModal(std::function<void(QDialog*)> fn) {
+  QTimer::singleShot(0, [fn] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+      fn(dialog);
+  });
+}
+
+// The program at rest, as a user finds it: the quick search has indexed the
+// orders a reload brought in the background.
+void settle(vh::RegisterWindow& main) {
+  while (main.quickSearch()->isIndexing())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Until the grid has painted what it shows.
+void paint(vh::RegisterWindow& main) {
+  main.grid()->viewport()->repaint();
+}
+
+// A filter as an office uses it: orders of one route town started within
+// two months, archived ones included.
+vh::RegisterConditions sampleFilter() {
+  vh::OrderFilter filter;
+  filter.routeKeyword = QStringLiteral("москва");
+  const QDateTime today(QDate::currentDate(), QTime(0, 0));
+  filter.started = vh::Bounds<QDateTime>{today.addDays(-60), today};
+  return vh::registerConditions(filter);
+}
+
+// One line of the result, for the process that prints the table.
+void report(QTextStream& out, const char* key, const QString& label, double programMs, double engineMs = -1) {
+  out << "@" << key << '\t' << label << '\t' << programMs << '\t' << engineMs << Qt::endl;
+}
 
 // The grid as the main window shows it, so that a keystroke pays for the
 // view's update too.
@@ -63,47 +182,246 @@ void measureQuickSearch(vh::RegisterRepository& repository, QTextStream& out) {
   }
 }
 
+// The measurements at one size, in this process.
+int measure(const QString& path, QTextStream& out) {
+  auto opened = vh::Database::openSqlite(path);
+  if (!opened) {
+    out << opened.error().text << Qt::endl;
+    return 1;
+  }
+  vh::Database& db = **opened;
+  vh::RegisterRepository repository(db);
+  const auto active = repository.countActive();
+  out << "@active\t" << (active ? *active : -1) << Qt::endl;
+  QElapsedTimer timer;
+
+  // Logging in until the grid is filled, as start-up does it.
+  std::optional<vh::LoginOutcome> session;
+  QList<double> login, loginEngine;
+  for (int run = 0; run < kLoginRuns; ++run) {
+    loginEngine.append(engineMs(db, nullptr));
+    timer.restart();
+    auto outcome = vh::LoginService(db).login(QStringLiteral("Administrator"), QStringLiteral("admin"));
+    if (!outcome || !*outcome) {
+      out << "cannot log in as Administrator with the password \"admin\"" << Qt::endl;
+      return 1;
+    }
+    vh::AppContext context(db, vh::AppConfig(QDir::tempPath()));
+    context.startSession((*outcome)->session);
+    vh::RegisterWindow main(context, (*outcome)->view);
+    main.show();
+    main.reloadRegister(false);
+    paint(main);
+    login.append(msSince(timer));
+    session = std::move(*outcome);
+  }
+
+  vh::AppContext context(db, vh::AppConfig(QDir::tempPath()));
+  context.startSession(session->session);
+  vh::RegisterWindow main(context, session->view);
+  main.show();
+  main.reloadRegister(false);
+  QApplication::processEvents();
+
+  QList<double> reload, reloadEngine;
+  for (int run = 0; run < kRuns; ++run) {
+    settle(main);
+    reloadEngine.append(engineMs(db, nullptr));
+    timer.restart();
+    main.reloadRegister(false);
+    paint(main);
+    reload.append(msSince(timer));
+  }
+
+  const vh::RegisterConditions conditions = sampleFilter();
+  main.setFilter(conditions);
+  QList<double> filter, filterEngine;
+  for (int run = 0; run < kRuns; ++run) {
+    settle(main);
+    filterEngine.append(engineMs(db, &conditions));
+    timer.restart();
+    main.reloadRegister(true);
+    paint(main);
+    filter.append(msSince(timer));
+  }
+  const int filtered = main.registerModel()->rowCount();
+  main.reloadRegister(false);
+
+  vh::OrderEditor& editor = main.orderCommands().editor();
+  QList<double> prepare;
+  settle(main);
+  for (int run = 0; run < kRuns; ++run) {
+    timer.restart();
+    editor.prepareNewOrder();
+    prepare.append(msSince(timer));
+  }
+
+  // A copy of the last order, stored from the editor: from the click on "OK"
+  // until the grid shows the new order selected.
+  QAction* duplicate = main.findChild<QAction*>(QStringLiteral("DublicateBtn"));
+  QList<double> save;
+  bool saved = true;
+  for (int run = 0; run < kRuns && saved; ++run) {
+    settle(main);
+    const int rows = main.registerModel()->rowCount();
+    main.selectOrder(main.registerModel()->rowAt(rows - 1).id);
+    whenModal([&](QDialog* dialog) {
+      timer.restart();
+      dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    duplicate->trigger();
+    paint(main);
+    save.append(msSince(timer));
+    saved =
+        main.registerModel()->rowCount() == rows + 1 && main.selectedOrder() == main.registerModel()->rowAt(rows).id;
+  }
+  if (!saved)
+    out << "the saved order did not show in the grid" << Qt::endl;
+
+  report(out, "reload", QStringLiteral("reload"), median(reload), median(reloadEngine));
+  report(out, "filter", QStringLiteral("filter (%1 orders)").arg(filtered), median(filter), median(filterEngine));
+  report(out, "editor", QStringLiteral("prepare new order"), median(prepare));
+  report(out, "save", QStringLiteral("save, grid shows it"), median(save));
+  report(out, "login", QStringLiteral("login to filled grid"), median(login), median(loginEngine));
+  out << "@peak\t" << peakMemoryMb() << Qt::endl;
+
+  measureQuickSearch(repository, out);
+  return saved ? 0 : 1;
+}
+
+struct Timing {
+  QString key;
+  QString label;
+  double programMs = -1;
+  double engineMs = -1;
+};
+
+struct Measured {
+  qint64 active = 0;
+  long peakMb = 0;
+  QList<Timing> timings;
+
+  double programMs(const QString& key) const {
+    for (const Timing& t : timings) {
+      if (t.key == key)
+        return t.programMs;
+    }
+    return -1;
+  }
+};
+
+// Runs this program with the arguments; its "@" lines are results, the rest is passed on.
+bool runChild(const QStringList& arguments, QTextStream& out, Measured* measured) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QCoreApplication::applicationFilePath(), arguments);
+  if (!child.waitForStarted())
+    return false;
+  QByteArray pending;
+  const auto takeLines = [&] {
+    pending += child.readAllStandardOutput();
+    qsizetype end;
+    while ((end = pending.indexOf('\n')) >= 0) {
+      const QString line = QString::fromUtf8(pending.left(end));
+      pending.remove(0, end + 1);
+      if (!line.startsWith(u'@') || !measured) {
+        out << line << Qt::endl;
+        continue;
+      }
+      const QStringList parts = line.mid(1).split(u'\t');
+      if (parts[0] == u"active")
+        measured->active = parts.value(1).toLongLong();
+      else if (parts[0] == u"peak")
+        measured->peakMb = parts.value(1).toLong();
+      else
+        measured->timings.append({parts[0], parts.value(1), parts.value(2).toDouble(), parts.value(3).toDouble()});
+    }
+  };
+  while (!child.waitForFinished(200))
+    takeLines();
+  takeLines();
+  return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
+QString cell(double value, int width, int precision = 0) {
+  return (value < 0 ? QStringLiteral("-") : QString::number(value, 'f', precision)).rightJustified(width);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  vh::prepareApplication(app);
   QTextStream out(stdout);
-  const int orders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-  QTemporaryDir dir;
-  const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("bench.db"));
+  const QStringList args = app.arguments().mid(1);
 
-  // A database given on the command line is reused when it exists.
-  auto db = vh::bench::openGenerated(path, orders, out);
-  if (!db)
-    return 1;
-  QElapsedTimer timer;
-  const long before = peakMemoryMb();
-  vh::RegisterRepository repository(*db);
-  for (int run = 1; run <= 3; ++run) {
-    timer.restart();
-    auto rows = repository.load();
-    const qint64 loadMs = timer.elapsed();
-    if (!rows) {
-      out << rows.error().text << Qt::endl;
+  if (args.value(0) == u"--generate" || args.value(0) == u"--measure") {
+    const int orders = args.value(1).toInt();
+    const QString path = args.value(2);
+    if (args[0] == u"--generate")
+      return vh::bench::openGenerated(path, orders, out) ? 0 : 1;
+    return measure(path, out);
+  }
+
+  QList<int> sizes;
+  QString path;
+  for (const QString& arg : args) {
+    bool number = false;
+    const int orders = arg.toInt(&number);
+    if (number && orders > 0)
+      sizes.append(orders);
+    else
+      path = arg;
+  }
+  if (sizes.isEmpty())
+    sizes = QList<int>(std::begin(kDefaultSizes), std::end(kDefaultSizes));
+  if (!path.isEmpty() && sizes.size() > 1) {
+    out << "a database path goes with one size of register only" << Qt::endl;
+    return 2;
+  }
+  const QString keep = QDir::temp().filePath(QStringLiteral("verholm-bench"));
+  QDir().mkpath(keep);
+
+  QList<QPair<int, Measured>> results;
+  for (const int orders : sizes) {
+    const QString file =
+        path.isEmpty() ? QDir(keep).filePath(QStringLiteral("register-%1-orders-v2.db").arg(orders)) : path;
+    out << "== " << orders << " orders, " << file << Qt::endl;
+    Measured measured;
+    if (!runChild({QStringLiteral("--generate"), QString::number(orders), file}, out, nullptr) ||
+        !runChild({QStringLiteral("--measure"), QString::number(orders), file}, out, &measured)) {
+      out << "the measurement at " << orders << " orders failed" << Qt::endl;
       return 1;
     }
-    const size_t count = rows->size();
-    timer.restart();
-    vh::RegisterModel model;
-    model.setRows(std::move(rows).value());
-    // Formatting every cell once, as a full scroll through the grid would.
-    qsizetype chars = 0;
-    for (int r = 0; r < model.rowCount(); ++r)
-      for (int c = 0; c < model.columnCount(); ++c)
-        chars += model.cellText(r, c).size();
-    out << "run " << run << ": load " << count << " active orders " << loadMs << " ms, model " << timer.elapsed()
-        << " ms (" << chars << " characters of text)" << Qt::endl;
+    results.append({orders, measured});
   }
-  measureQuickSearch(repository, out);
-  timer.restart();
-  const auto active = repository.countActive();
-  out << "count active: " << timer.elapsed() << " ms (" << (active ? *active : -1) << ")" << Qt::endl;
-  out << "peak memory: " << peakMemoryMb() << " MB (" << peakMemoryMb() - before << " MB for the register)" << Qt::endl;
+
+  out << Qt::endl
+      << "Medians of " << kRuns << " runs (login " << kLoginRuns
+      << "); engine = the same register statement stepped through the SQLite C API" << Qt::endl;
+  out << "  orders  active  operation                      program ms  engine ms  ratio" << Qt::endl;
+  for (const auto& [orders, m] : results) {
+    for (const Timing& t : m.timings) {
+      out << QString::number(orders).rightJustified(8) << QString::number(m.active).rightJustified(8) << "  "
+          << t.label.leftJustified(29) << cell(t.programMs, 12) << cell(t.engineMs, 11)
+          << (t.engineMs > 0 ? cell(t.programMs / t.engineMs, 7, 2) : cell(-1, 7)) << Qt::endl;
+    }
+    out << QString::number(orders).rightJustified(8) << QString::number(m.active).rightJustified(8) << "  "
+        << QStringLiteral("peak memory, MB").leftJustified(29) << cell(double(m.peakMb), 12) << Qt::endl;
+  }
+  if (results.size() > 1) {
+    const Measured& small = results.first().second;
+    const Measured& large = results.last().second;
+    out << Qt::endl
+        << "Growth from " << results.first().first << " to " << results.last().first << " orders (active rows x"
+        << QString::number(double(large.active) / double(qMax<qint64>(1, small.active)), 'f', 1) << "):" << Qt::endl;
+    for (const Timing& t : large.timings) {
+      out << "  " << t.key.leftJustified(12) << " time x"
+          << QString::number(t.programMs / qMax(0.001, small.programMs(t.key)), 'f', 1) << Qt::endl;
+    }
+    out << "  memory       x" << QString::number(double(large.peakMb) / double(qMax(1L, small.peakMb)), 'f', 1)
+        << Qt::endl;
+  }
   return 0;
 }

@@ -30,6 +30,9 @@ inline std::unique_ptr<Database> openGenerated(const QString& path, int orders, 
     options.demo = true;
     options.demoData.orders = orders;
     options.demoData.userPassword.clear();
+    // An office after years of work: thousands of clients and carriers.
+    options.demoData.moreClients = 2000 + orders / 50;
+    options.demoData.moreCarriers = 1000 + orders / 200;
     if (const auto created = createDatabaseFile(path, options); !created) {
       out << "cannot create the database: " << created.error().text << Qt::endl;
       return nullptr;

@@ -28,6 +28,12 @@ public:
       m_cells.push_back(idOf(textOf(column)));
   }
 
+  // Replaces the cells of a row.
+  template <typename TextOf> void setRow(int row, TextOf textOf) {
+    for (int column = 0; column < m_columns; ++column)
+      m_cells[size_t(row) * size_t(m_columns) + size_t(column)] = idOf(textOf(column));
+  }
+
   // For every row, whether a cell of one of these columns contains the search;
   // every row matches an empty search.
   std::vector<bool> matches(const SearchText& search, const QList<int>& columns) const;

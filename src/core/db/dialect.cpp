@@ -1,5 +1,7 @@
 #include "core/db/dialect.h"
 
+#include "core/db/rowcursor.h"
+
 #include <QDateTime>
 
 #include <optional>
@@ -11,11 +13,18 @@ namespace {
 // The stored form "yyyy-MM-dd HH:mm:ss" (or its date alone), read without
 // QDateTime::fromString, which costs ten times more: a register of 100 000
 // orders reads two of these per row.
-std::optional<QDateTime> parseStoredForm(QStringView text) {
+char16_t codeAt(QStringView text, qsizetype i) {
+  return text[i].unicode();
+}
+char16_t codeAt(QByteArrayView text, qsizetype i) {
+  return char16_t(uchar(text[i]));
+}
+
+template <typename View> std::optional<QDateTime> parseStoredForm(View text) {
   const auto digits = [&](qsizetype from, qsizetype count) -> int {
     int value = 0;
     for (qsizetype i = from; i < from + count; ++i) {
-      const char16_t c = text[i].unicode();
+      const char16_t c = codeAt(text, i);
       if (c < u'0' || c > u'9')
         return -1;
       value = value * 10 + (c - u'0');
@@ -24,7 +33,7 @@ std::optional<QDateTime> parseStoredForm(QStringView text) {
   };
   if (text.size() != 10 && text.size() != 19)
     return std::nullopt;
-  if (text[4] != u'-' || text[7] != u'-')
+  if (codeAt(text, 4) != u'-' || codeAt(text, 7) != u'-')
     return std::nullopt;
   // A field that is not all digits is no date at all (QDate would take the
   // -1 it reads as as the year 1 BC).
@@ -36,7 +45,7 @@ std::optional<QDateTime> parseStoredForm(QStringView text) {
     return std::nullopt;
   if (text.size() == 10)
     return date.startOfDay();
-  if ((text[10] != u' ' && text[10] != u'T') || text[13] != u':' || text[16] != u':')
+  if ((codeAt(text, 10) != u' ' && codeAt(text, 10) != u'T') || codeAt(text, 13) != u':' || codeAt(text, 16) != u':')
     return std::nullopt;
   const QTime time(digits(11, 2), digits(14, 2), digits(17, 2));
   if (!time.isValid())
@@ -45,6 +54,10 @@ std::optional<QDateTime> parseStoredForm(QStringView text) {
 }
 
 } // namespace
+
+std::unique_ptr<RowCursor> Dialect::openCursor(const QSqlDatabase&, const QString&, const QVariantList&) const {
+  return nullptr;
+}
 
 QDateTime dateTimeFromEngine(const QVariant& value) {
   if (value.isNull())
@@ -64,6 +77,12 @@ QDateTime dateTimeFromEngine(const QVariant& value) {
       return parsed;
   }
   return QDateTime::fromString(text, Qt::ISODate);
+}
+
+QDateTime dateTimeFromEngineText(QByteArrayView text) {
+  if (const auto stored = parseStoredForm(text))
+    return *stored;
+  return dateTimeFromEngine(QString::fromUtf8(text));
 }
 
 } // namespace vh

@@ -2,14 +2,19 @@
 
 #include "core/db/enginefailure.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+
+#include <memory>
 
 class QSqlDatabase;
 class QSqlError;
 
 namespace vh {
+
+class RowCursor;
 
 // What differs between the database engines the program runs on. Statements
 // are written once, in the subset both engines accept (True/False literals,
@@ -39,9 +44,16 @@ public:
   virtual bool insertReturnsId() const = 0;
   // What kind of failure an error of this engine is, by the engine's own code.
   virtual EngineFailure classify(const QSqlError& error) const = 0;
+  // Runs a read (positional parameters, values already as the engine stores
+  // them) through the engine's own interface; nullptr where the engine has
+  // none, and the caller reads through a Statement instead.
+  virtual std::unique_ptr<RowCursor> openCursor(const QSqlDatabase& connection, const QString& sql,
+                                                const QVariantList& values) const;
 };
 
 // Reads a date and time however the engine returned it.
 QDateTime dateTimeFromEngine(const QVariant& value);
+// The same for a date and time the engine returned as UTF-8 text.
+QDateTime dateTimeFromEngineText(QByteArrayView text);
 
 } // namespace vh

@@ -1,16 +1,109 @@
 #include "core/db/sqlitedialect.h"
 
 #include "core/common/result.h"
+#include "core/db/rowcursor.h"
 #include "core/db/sqlitefunctions.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
 
 namespace vh {
+
+namespace {
+
+// The register's read stepped straight through SQLite: no QVariant, no copy
+// of a text until the caller wants one.
+class SqliteCursor final : public RowCursor {
+public:
+  SqliteCursor(const SqliteDialect& dialect, sqlite3* engine, const QString& sql, const QVariantList& values) :
+      m_dialect(dialect), m_engine(engine) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const int prepared = sqlite3_prepare_v2(m_engine, text.constData(), int(text.size()), &stmt, nullptr);
+    // Owned from here on, so that a failing bind finalizes it too.
+    m_stmt.reset(stmt);
+    if (prepared != SQLITE_OK)
+      failHere();
+    for (int i = 0; i < values.size(); ++i)
+      bind(i + 1, values[i]);
+  }
+
+  bool next() override {
+    switch (sqlite3_step(m_stmt.get())) {
+    case SQLITE_ROW: return true;
+    case SQLITE_DONE: return false;
+    default: failHere();
+    }
+  }
+  bool isNull(int column) const override { return sqlite3_column_type(m_stmt.get(), column) == SQLITE_NULL; }
+  qint64 integer(int column) const override { return sqlite3_column_int64(m_stmt.get(), column); }
+  double number(int column) const override { return sqlite3_column_double(m_stmt.get(), column); }
+  QByteArrayView utf8(int column) const override {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt.get(), column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt.get(), column)) : QByteArrayView();
+  }
+  QDateTime dateTime(int column) const override {
+    if (isNull(column))
+      return {};
+    return dateTimeFromEngineText(utf8(column));
+  }
+
+private:
+  void bind(int position, const QVariant& value) {
+    int rc = SQLITE_OK;
+    switch (value.isNull() ? int(QMetaType::UnknownType) : value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool: rc = sqlite3_bind_int64(m_stmt.get(), position, value.toLongLong()); break;
+    case QMetaType::Double: rc = sqlite3_bind_double(m_stmt.get(), position, value.toDouble()); break;
+    case QMetaType::UnknownType: rc = sqlite3_bind_null(m_stmt.get(), position); break;
+    default: {
+      // As the Qt driver binds: a null text is NULL.
+      const QString text = value.toString();
+      if (text.isNull()) {
+        rc = sqlite3_bind_null(m_stmt.get(), position);
+      } else {
+        const QByteArray utf8 = text.toUtf8();
+        rc = sqlite3_bind_text(m_stmt.get(), position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+      }
+    }
+    }
+    if (rc != SQLITE_OK)
+      failHere();
+  }
+
+  [[noreturn]] void failHere() const {
+    const QSqlError error(QStringLiteral("Unable to execute statement"), QString::fromUtf8(sqlite3_errmsg(m_engine)),
+                          QSqlError::StatementError, QString::number(sqlite3_extended_errcode(m_engine)));
+    fail(engineError(m_dialect, error));
+  }
+
+  struct Finalize {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+  };
+
+  const SqliteDialect& m_dialect;
+  sqlite3* m_engine;
+  std::unique_ptr<sqlite3_stmt, Finalize> m_stmt;
+};
+
+} // namespace
+
+std::unique_ptr<RowCursor> SqliteDialect::openCursor(const QSqlDatabase& connection, const QString& sql,
+                                                     const QVariantList& values) const {
+  const QVariant handle = connection.driver()->handle();
+  auto* engine = handle.isValid() ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
+  if (!engine)
+    return nullptr;
+  return std::make_unique<SqliteCursor>(*this, engine, sql, values);
+}
 
 void SqliteDialect::prepareConnection(QSqlDatabase& connection) const {
   registerSqliteFunctions(connection);

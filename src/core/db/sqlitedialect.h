@@ -19,6 +19,8 @@ public:
   bool streamsRows() const override { return true; }
   bool insertReturnsId() const override { return false; }
   EngineFailure classify(const QSqlError& error) const override;
+  std::unique_ptr<RowCursor> openCursor(const QSqlDatabase& connection, const QString& sql,
+                                        const QVariantList& values) const override;
 
   static QString formatDateTime(const QDateTime& value);
 };

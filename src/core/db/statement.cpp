@@ -120,13 +120,15 @@ void Statement::finishRead(State next) {
   m_state = next;
 }
 
-Statement& Statement::bind(const QString& name, const QVariant& value) {
+QVariant boundValue(const Database& db, const QVariant& value) {
   // A null QString would reach the engine as NULL; an empty text is meant.
-  if (value.metaType().id() == QMetaType::QString && value.toString().isNull()) {
-    m_values.insert(name, QVariant(QString::fromLatin1("")));
-    return *this;
-  }
-  m_values.insert(name, m_db.dialect().toEngine(value));
+  if (value.metaType().id() == QMetaType::QString && value.toString().isNull())
+    return QVariant(QString::fromLatin1(""));
+  return db.dialect().toEngine(value);
+}
+
+Statement& Statement::bind(const QString& name, const QVariant& value) {
+  m_values.insert(name, boundValue(m_db, value));
   return *this;
 }
 

@@ -29,6 +29,9 @@ PositionalStatement toPositional(const QString& sql);
 // "lower(col) LIKE lower(:p) ESCAPE '\'": the text matches anywhere, literally.
 QString likeContains(const QString& text);
 
+// A value as a statement binds it: in the engine's form, a null text as an empty one.
+QVariant boundValue(const Database& db, const QVariant& value);
+
 // One statement on the program's connection: prepare, bind by name, run, read
 // columns by name. Every failure throws Failure, our message for its kind with
 // the engine's text as the detail, to be caught by attempt() at the

@@ -22,7 +22,7 @@ QString plate(Dice& dice) {
 
 } // namespace
 
-QList<Carrier> addCarriers(Database& db, Dice& dice) {
+QList<Carrier> addCarriers(Database& db, Dice& dice, int more) {
   const QList<qint64> vehicleTypes = idsOf(db, QStringLiteral("SELECT ID FROM ТС ORDER BY ID"));
   Statement carrier(db, QStringLiteral("INSERT INTO Исполнители (Исполнитель, Телефон, Факс, EMAIL) "
                                        "VALUES (:Исполнитель, :Телефон, :Факс, :EMAIL)"));
@@ -39,9 +39,11 @@ QList<Carrier> addCarriers(Database& db, Dice& dice) {
     return manager.insert();
   };
   QList<Carrier> carriers;
-  QStringList usedPlates, usedManagers;
-  for (int i = 0; i < kCarriers.size(); ++i) {
-    carrier.bind(QStringLiteral("Исполнитель"), kCarriers[i])
+  QSet<QString> usedPlates, usedManagers;
+  QSet<QString> usedNames(kCarriers.cbegin(), kCarriers.cend());
+  for (qsizetype i = 0; i < kCarriers.size() + more; ++i) {
+    const QString name = i < kCarriers.size() ? kCarriers[i] : companyName(dice, usedNames);
+    carrier.bind(QStringLiteral("Исполнитель"), name)
         .bind(QStringLiteral("Телефон"), phone(dice))
         .bind(QStringLiteral("Факс"), phone(dice))
         .bind(QStringLiteral("EMAIL"), QStringLiteral("dispatch%1@carrier%1.example").arg(i + 1));
@@ -51,7 +53,7 @@ QList<Carrier> addCarriers(Database& db, Dice& dice) {
       QString number = plate(dice);
       while (usedPlates.contains(number))
         number = plate(dice);
-      usedPlates.append(number);
+      usedPlates.insert(number);
       const qint64 type = dice.pick(vehicleTypes);
       vehicle.bind(QStringLiteral("Исполнитель_ID"), c.id)
           .bind(QStringLiteral("Марка"), dice.pick(kMakes))
@@ -72,14 +74,14 @@ QList<Carrier> addCarriers(Database& db, Dice& dice) {
     }
     // Managers' names are unique across all carriers.
     for (int m = dice.between(1, 2); m > 0; --m) {
-      const QString name = personName(dice);
-      if (usedManagers.contains(name))
+      const QString person = personName(dice);
+      if (usedManagers.contains(person))
         continue;
-      usedManagers.append(name);
-      c.managers.append(addManager(c.id, name));
+      usedManagers.insert(person);
+      c.managers.append(addManager(c.id, person));
     }
     if (c.managers.isEmpty())
-      c.managers.append(addManager(c.id, QStringLiteral("Диспетчерская %1").arg(kCarriers[i])));
+      c.managers.append(addManager(c.id, QStringLiteral("Диспетчерская %1").arg(name)));
     carriers.append(c);
   }
   return carriers;

@@ -40,7 +40,7 @@ const QStringList kClients = {"ООО «Северсталь-Трейд»",
 
 } // namespace
 
-QList<Client> addClients(Database& db, Dice& dice) {
+QList<Client> addClients(Database& db, Dice& dice, int more) {
   QList<qint64> groups;
   for (const QString& name : kGroups)
     groups.append(insertName(db, QStringLiteral("Группы"), QStringLiteral("Наименование"), name));
@@ -49,7 +49,9 @@ QList<Client> addClients(Database& db, Dice& dice) {
   Statement person(db, QStringLiteral("INSERT INTO Заказчики (Клиент_ID, ФИО, Телефон) "
                                       "VALUES (:Клиент_ID, :ФИО, :Телефон)"));
   QList<Client> clients;
-  for (const QString& organization : kClients) {
+  QSet<QString> used(kClients.cbegin(), kClients.cend());
+  for (qsizetype i = 0; i < kClients.size() + more; ++i) {
+    const QString organization = i < kClients.size() ? kClients[i] : companyName(dice, used);
     client.bind(QStringLiteral("Организация"), organization)
         .bind(QStringLiteral("Группа_ID"), dice.pick(groups))
         .bind(QStringLiteral("Контакты"), QStringLiteral("ИНН 77%1, КПП 77%2\nр/с 40702810%3\nтел. %4")

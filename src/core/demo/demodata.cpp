@@ -14,8 +14,8 @@ Result<void> fillDemoData(Database& db, const DemoDataOptions& options) {
     directories.authors = demo::addUsers(db, options);
     directories.money = demo::addMoney(db, options);
     directories.sources = demo::addSources(db, dice);
-    directories.clients = demo::addClients(db, dice);
-    directories.carriers = demo::addCarriers(db, dice);
+    directories.clients = demo::addClients(db, dice, options.moreClients);
+    directories.carriers = demo::addCarriers(db, dice, options.moreCarriers);
     demo::addOrders(db, dice, options, directories);
     transaction.commit();
   });
@@ -34,6 +34,12 @@ const QStringList kSurnames = {"Иванов",   "Смирнов", "Кузнец
                                "Семёнов",  "Егоров",  "Павлов",   "Козлов",  "Степанов", "Николаев"};
 const QStringList kPatronymics = {"Александрович", "Дмитриевич", "Сергеевич",  "Андреевич",
                                   "Иванович",      "Петрович",   "Викторович", "Николаевич"};
+const QStringList kForms = {"ООО", "ООО", "ООО", "АО", "ЗАО", "ПАО"};
+const QStringList kStems = {"Волга",  "Урал",     "Сибирь", "Балтика", "Нева",  "Кама",    "Альфа",    "Вектор",
+                            "Гранит", "Меридиан", "Орион",  "Полюс",   "Рубеж", "Спектр",  "Терминал", "Форвард",
+                            "Эталон", "Янтарь",   "Север",  "Восток",  "Лидер", "Простор", "Магнит",   "Импульс"};
+const QStringList kEndings = {"",      "-Трейд", " Логистик", "-Транс", " Групп",   "Снаб",   "-Сервис",
+                              " Плюс", "-Агро",  "Пром",      "Строй",  "-Экспорт", " Карго", "-М"};
 const QStringList kFemalePatronymics = {"Александровна", "Дмитриевна", "Сергеевна",  "Андреевна",
                                         "Ивановна",      "Петровна",   "Викторовна", "Николаевна"};
 
@@ -58,6 +64,16 @@ QList<qint64> idsOf(Database& db, const QString& sql) {
   while (s.next())
     ids.append(s.integer(QStringLiteral("ID")));
   return ids;
+}
+
+QString companyName(Dice& dice, QSet<QString>& used) {
+  const QString base = QStringLiteral("%1 «%2%3»").arg(dice.pick(kForms), dice.pick(kStems), dice.pick(kEndings));
+  // A repeated name gets a number, so that every entry can be told apart.
+  QString name = base;
+  for (int n = 2; used.contains(name); ++n)
+    name = base + QStringLiteral(" (%1)").arg(n);
+  used.insert(name);
+  return name;
 }
 
 QString phone(Dice& dice) {

@@ -15,6 +15,10 @@ struct DemoDataOptions final {
   QDate today = QDate::currentDate();
   // Demo users log in with this password; empty skips them (a bare data set for benchmarks).
   QString userPassword = QStringLiteral("demo");
+  // A large office's directories: this many clients and carriers with made-up
+  // names besides the named ones (the benchmarks use thousands).
+  int moreClients = 0;
+  int moreCarriers = 0;
 };
 
 // Fills an open database with users, money directories, clients, carriers

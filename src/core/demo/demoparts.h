@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,8 @@ private:
 // A Russian full name, male or female.
 QString personName(Dice& dice);
 QString phone(Dice& dice);
+// A made-up company name, not among used, which it joins.
+QString companyName(Dice& dice, QSet<QString>& used);
 // Inserts one row with a name only; table and column are the program's own.
 qint64 insertName(Database& db, const QString& table, const QString& column, const QString& name);
 // The IDs a statement of the program's own returns.
@@ -56,14 +59,14 @@ struct Sources final {
 };
 Sources addSources(Database& db, Dice& dice);
 
-// Clients in their groups, with their contact persons.
+// Clients in their groups, with their contact persons; more of them with made-up names.
 struct Client final {
   qint64 id = 0;
   QList<qint64> contactPersons;
 };
-QList<Client> addClients(Database& db, Dice& dice);
+QList<Client> addClients(Database& db, Dice& dice, int more);
 
-// Carriers with their vehicles, drivers and managers.
+// Carriers with their vehicles, drivers and managers; more of them with made-up names.
 struct Carrier final {
   qint64 id = 0;
   QList<qint64> vehicles;
@@ -71,7 +74,7 @@ struct Carrier final {
   QList<QList<qint64>> drivers; // per vehicle
   QList<qint64> managers;
 };
-QList<Carrier> addCarriers(Database& db, Dice& dice);
+QList<Carrier> addCarriers(Database& db, Dice& dice, int more);
 
 // What an order may be made of.
 struct Directories final {

@@ -1,9 +1,12 @@
 #include "core/register/registerrepository.h"
 
-#include "core/db/dialect.h"
+#include "core/db/rowcursor.h"
 #include "core/db/statement.h"
 
-#include <QSet>
+#include <QHash>
+
+#include <optional>
+#include <vector>
 
 namespace vh {
 
@@ -13,7 +16,9 @@ const QString kRegisterSelect =
     QStringLiteral("SELECT Заявки.ID, НачалоЗаказа, ОкончаниеЗаказа, Клиенты.Организация, Заказчики.ФИО AS Заказчик, "
                    "ТС.Наименование AS ТипТС, Маршрут, Груз, Получатель, Экспедиция, Исполнители.Исполнитель, "
                    "Авто.Номер, Водители.Водитель, Сумма, Валюты.Валюта, СуммаКлиента, СуммаКлиентаРуб, "
-                   "СуммаИсполнителюРуб, Прибыль, Пользователи.ФИО AS Автор, Пользователи.Цвет\n"
+                   "СуммаИсполнителюРуб, Прибыль, Пользователи.ФИО AS Автор, Пользователи.Цвет, "
+                   "Заявки.Клиент_ID, Заявки.Заказчик_ID, Заявки.ТипТС_ID, Заявки.Исполнитель_ID, "
+                   "Заявки.Автомобиль_ID, Заявки.Водитель_ID, Заявки.Валюта_ID, Заявки.Creator_ID\n"
                    "FROM Заявки\n"
                    "LEFT JOIN Клиенты ON Клиенты.ID=Заявки.Клиент_ID\n"
                    "LEFT JOIN Заказчики ON Заказчики.ID=Заявки.Заказчик_ID\n"
@@ -24,70 +29,132 @@ const QString kRegisterSelect =
                    "LEFT JOIN Валюты ON Валюты.ID=Заявки.Валюта_ID\n"
                    "LEFT JOIN Пользователи ON Пользователи.ID=Заявки.Creator_ID\n");
 
-// Register texts repeat from row to row (clients, carriers, authors, routes);
-// sharing one copy of each keeps a register of 100 000 orders small.
-class TextPool final {
+// Register texts repeat from row to row (clients, carriers, authors, routes),
+// and orders start and end at a few thousand distinct moments: each distinct
+// value is made once, found again by its bytes without decoding them. That
+// also keeps one copy of each text for a register of 100 000 orders, and
+// spares the time-zone look-up that making a local date and time costs.
+template <typename T> class ValuePool final {
 public:
-  QString operator()(const QVariant& value) {
-    QString text = value.toString();
-    if (text.isEmpty())
-      return {};
-    const auto it = m_pool.constFind(text);
+  template <typename Make> T operator()(QByteArrayView utf8, Make make) {
+    const auto it = m_pool.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
     if (it != m_pool.constEnd())
       return *it;
-    m_pool.insert(text);
-    return text;
+    T value = make();
+    m_pool.insert(utf8.toByteArray(), value);
+    return value;
   }
 
 private:
-  QSet<QString> m_pool;
+  QHash<QByteArray, T> m_pool;
 };
+
+// The texts of one directory column by the entry's key: a name that a
+// thousand orders share is looked up by a number, not by its text. Keys are
+// small and dense, so most are places in an array rather than hash look-ups.
+class NamesByKey final {
+public:
+  QString operator()(const RowCursor& c, int keyColumn, int column) {
+    const qint64 key = c.integer(keyColumn);
+    if (key >= 0 && key < kDenseKeys) {
+      if (size_t(key) >= m_dense.size())
+        m_dense.resize(size_t(key) + 1);
+      std::optional<QString>& name = m_dense[size_t(key)];
+      if (!name)
+        name = read(c, column);
+      return *name;
+    }
+    const auto it = m_sparse.constFind(key);
+    if (it != m_sparse.constEnd())
+      return *it;
+    return *m_sparse.insert(key, read(c, column));
+  }
+
+private:
+  static constexpr qint64 kDenseKeys = 1 << 17;
+
+  static QString read(const RowCursor& c, int column) {
+    const QByteArrayView utf8 = c.utf8(column);
+    return utf8.isEmpty() ? QString() : QString::fromUtf8(utf8);
+  }
+
+  std::vector<std::optional<QString>> m_dense;
+  QHash<qint64, QString> m_sparse;
+};
+
+struct Pools final {
+  ValuePool<QString> texts;
+  ValuePool<QDateTime> moments;
+  NamesByKey clients, contactPersons, vehicleTypes, carriers, plates, drivers, currencies, authors, colors;
+
+  QString text(const RowCursor& c, int column) {
+    const QByteArrayView utf8 = c.utf8(column);
+    return utf8.isEmpty() ? QString() : texts(utf8, [&] { return QString::fromUtf8(utf8); });
+  }
+  QDateTime moment(const RowCursor& c, int column) {
+    return c.isNull(column) ? QDateTime() : moments(c.utf8(column), [&] { return c.dateTime(column); });
+  }
+};
+
+// Columns by position: the select list above fixes them; the directory
+// entries' keys follow the shown columns.
+RegisterRow readRow(const RowCursor& c, Pools& pool) {
+  RegisterRow r;
+  r.id = c.integer(0);
+  r.start = pool.moment(c, 1);
+  r.end = pool.moment(c, 2);
+  r.client = pool.clients(c, 21, 3);
+  r.contactPerson = pool.contactPersons(c, 22, 4);
+  r.vehicleType = pool.vehicleTypes(c, 23, 5);
+  r.route = pool.text(c, 6);
+  r.freight = pool.text(c, 7);
+  r.receiver = pool.text(c, 8);
+  r.expedition = pool.text(c, 9);
+  r.carrier = pool.carriers(c, 24, 10);
+  r.plate = pool.plates(c, 25, 11);
+  r.driver = pool.drivers(c, 26, 12);
+  r.sum = c.number(13);
+  r.currency = pool.currencies(c, 27, 14);
+  r.clientSum = c.number(15);
+  r.clientRub = c.number(16);
+  r.carrierRub = c.number(17);
+  r.profit = c.number(18);
+  r.author = pool.authors(c, 28, 19);
+  r.colorText = pool.colors(c, 28, 20);
+  return r;
+}
 
 } // namespace
 
+QString RegisterRepository::statementText(const RegisterConditions* conditions) {
+  const QStringList where = conditions ? conditions->clauses : QStringList{QStringLiteral("Заявки.Done=False")};
+  QString sql = kRegisterSelect;
+  if (!where.isEmpty())
+    sql += QStringLiteral("WHERE ") + where.join(QStringLiteral("\nAND ")) + u'\n';
+  return sql + QStringLiteral("ORDER BY Заявки.ID");
+}
+
 Result<std::vector<RegisterRow>> RegisterRepository::load(const RegisterConditions* conditions) {
   return attempt([&] {
-    QStringList where = conditions ? conditions->clauses : QStringList{QStringLiteral("Заявки.Done=False")};
-    QString sql = kRegisterSelect;
-    if (!where.isEmpty())
-      sql += QStringLiteral("WHERE ") + where.join(QStringLiteral("\nAND ")) + u'\n';
-    sql += QStringLiteral("ORDER BY Заявки.ID");
-    Statement q(m_db, sql);
-    if (conditions) {
-      for (auto it = conditions->values.cbegin(); it != conditions->values.cend(); ++it)
-        q.bind(it.key(), it.value());
-    }
-    q.exec();
+    const auto cursor = openRowCursor(m_db, statementText(conditions), conditions ? conditions->values : QVariantMap());
     std::vector<RegisterRow> rows;
-    TextPool pool;
-    // Columns by position: the select list above fixes them, and name look-ups
-    // per cell would dominate a large register.
-    while (q.next()) {
-      RegisterRow r;
-      r.id = q.value(0).toLongLong();
-      r.start = dateTimeFromEngine(q.value(1));
-      r.end = dateTimeFromEngine(q.value(2));
-      r.client = pool(q.value(3));
-      r.contactPerson = pool(q.value(4));
-      r.vehicleType = pool(q.value(5));
-      r.route = pool(q.value(6));
-      r.freight = pool(q.value(7));
-      r.receiver = pool(q.value(8));
-      r.expedition = pool(q.value(9));
-      r.carrier = pool(q.value(10));
-      r.plate = pool(q.value(11));
-      r.driver = pool(q.value(12));
-      r.sum = q.value(13).toDouble();
-      r.currency = pool(q.value(14));
-      r.clientSum = q.value(15).toDouble();
-      r.clientRub = q.value(16).toDouble();
-      r.carrierRub = q.value(17).toDouble();
-      r.profit = q.value(18).toDouble();
-      r.author = pool(q.value(19));
-      r.colorText = pool(q.value(20));
-      rows.push_back(std::move(r));
-    }
+    Pools pool;
+    while (cursor->next())
+      rows.push_back(readRow(*cursor, pool));
     return rows;
+  });
+}
+
+Result<std::optional<RegisterRow>> RegisterRepository::loadOrder(qint64 id, const RegisterConditions* conditions) {
+  return attempt([&]() -> std::optional<RegisterRow> {
+    RegisterConditions one = conditions ? *conditions : RegisterConditions{{QStringLiteral("Заявки.Done=False")}, {}};
+    one.clauses.append(QStringLiteral("Заявки.ID=:НомерВРеестре"));
+    one.values.insert(QStringLiteral("НомерВРеестре"), id);
+    const auto cursor = openRowCursor(m_db, statementText(&one), one.values);
+    Pools pool;
+    if (!cursor->next())
+      return std::nullopt;
+    return readRow(*cursor, pool);
   });
 }
 

@@ -416,6 +416,7 @@ bool OrderEditor::userCanFill(const QWidget* control) const {
 }
 
 void OrderEditor::setOpening(const QString& caption, const QString& okCaption, bool insert, QWidget* page) {
+  m_directoriesOpened = false;
   setWindowTitle(caption);
   m_ui->OKBtn->setText(okCaption);
   m_ui->OKBtn->setEnabled(true);
@@ -973,16 +974,19 @@ void OrderEditor::addDriverBtnClick() {
 }
 
 void OrderEditor::clientManagerBtnClick() {
+  m_directoriesOpened = true;
   openDirectory(m_context, clientsDirectory(), this);
   guarded([&] { refill(m_ui->ClientName, unwrap(m_lookups.clients()), true); });
 }
 
 void OrderEditor::workerManagerBtnClick() {
+  m_directoriesOpened = true;
   openDirectory(m_context, carriersDirectory(), this);
   guarded([&] { refill(m_ui->WorkerName, unwrap(m_lookups.carriers()), true); });
 }
 
 void OrderEditor::sourceManagerBtnClick() {
+  m_directoriesOpened = true;
   openDirectory(m_context, orderSourcesDirectory(), this);
   guarded([&] { refill(m_ui->OrderSourceCombo, unwrap(m_lookups.sources()), false); });
 }

@@ -53,6 +53,8 @@ public:
   bool insertsOnSave() const { return m_insert; }
   // The order loaded last, or the one the last save stored.
   qint64 orderId() const { return m_orderId; }
+  // A directory window was opened from the editor since it was last prepared.
+  bool directoriesOpened() const { return m_directoriesOpened; }
   int totalMinutes() const { return m_totalMinutes; }
 
   // The order as the window holds it, as it would be saved.
@@ -184,6 +186,7 @@ private:
 
   bool m_insert = true;
   bool m_newOrder = true;
+  bool m_directoriesOpened = false;
   qint64 m_orderId = 0;
   // The order as loaded: a save finding it changed since is refused.
   OrderRecord m_loaded;

@@ -37,7 +37,12 @@ std::optional<qint64> OrderCommands::orderToOpen() {
 void OrderCommands::runEditor() {
   const bool saved = editor().exec() == QDialog::Accepted;
   QCoreApplication::processEvents();
-  m_main.refresh();
+  // A directory window opened from the editor may have renamed what other
+  // orders show; otherwise only the saved order can differ from the grid.
+  if (editor().directoriesOpened())
+    m_main.refresh();
+  else if (saved)
+    m_main.reloadOrder(editor().orderId());
   if (saved && editor().insertsOnSave())
     m_main.selectOrder(editor().orderId());
 }

@@ -14,8 +14,8 @@ class OrderPropertiesDialog;
 
 // The register's commands on orders: create, edit, payment, duplicate,
 // delete and properties. The editor is created once, with the user's rights,
-// and reused; the register is reloaded after it closes, with a newly saved
-// order selected.
+// and reused; after it closes the register shows the saved order as a reload
+// would, a newly saved one selected, and nothing is read again after a cancel.
 class OrderCommands final : public QObject {
   Q_OBJECT
 

@@ -7,6 +7,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace vh {
 
 QuickSearch::QuickSearch(RegisterModel* model, RegisterSortProxy* proxy, std::function<QList<int>()> visibleColumns,
@@ -15,6 +17,13 @@ QuickSearch::QuickSearch(RegisterModel* model, RegisterSortProxy* proxy, std::fu
     m_model(model), m_proxy(proxy), m_visibleColumns(std::move(visibleColumns)) {
   m_job = new BackgroundJob(this);
   connect(m_model, &QAbstractItemModel::modelReset, this, &QuickSearch::reindex);
+  // A saved order changes or adds one row: only that one is indexed again.
+  connect(m_model, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int last) { updateRows(first, last); });
+  connect(m_model, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+            updateRows(topLeft.row(), bottomRight.row());
+          });
   reindex();
 }
 
@@ -24,24 +33,50 @@ void QuickSearch::reindex() {
   // The old index still serves a search typed meanwhile: it holds orders by
   // their numbers, and the new one replaces it in a moment.
   m_job->start(
-      [rows = m_model->rows(), locale = QLocale()](std::stop_token stop) {
+      [rows = m_model->sharedRows(), locale = QLocale()](std::stop_token stop) {
         auto index = std::make_shared<Index>();
         index->texts = SearchIndex(kRegisterColumnCount);
-        index->texts.reserve(int(rows.size()));
-        index->ids.reserve(rows.size());
-        for (const RegisterRow& row : rows) {
+        index->texts.reserve(int(rows->size()));
+        index->ids.reserve(rows->size());
+        for (const RegisterRow& row : *rows) {
           if (stop.stop_requested())
             break;
           index->texts.appendRow([&](int column) { return RegisterModel::cellText(row, column, locale); });
           index->ids.push_back(row.id);
         }
-        return std::shared_ptr<const Index>(std::move(index));
+        return index;
       },
-      [this](std::shared_ptr<const Index> index) {
+      [this](std::shared_ptr<Index> index) {
         m_index = std::move(index);
         if (isActive())
           apply();
       });
+}
+
+void QuickSearch::updateRows(int first, int last) {
+  // An index still being made holds the rows as they were when it began.
+  if (!m_index || m_job->isBusy()) {
+    reindex();
+    return;
+  }
+  const QLocale locale;
+  for (int row = first; row <= last; ++row) {
+    const RegisterRow& r = m_model->rowAt(row);
+    const auto textOf = [&](int column) { return RegisterModel::cellText(r, column, locale); };
+    const auto at = std::find(m_index->ids.cbegin(), m_index->ids.cend(), r.id);
+    if (at == m_index->ids.cend()) {
+      m_index->texts.appendRow(textOf);
+      m_index->ids.push_back(r.id);
+    } else {
+      m_index->texts.setRow(int(at - m_index->ids.cbegin()), textOf);
+    }
+  }
+  if (isActive())
+    apply();
+}
+
+bool QuickSearch::isIndexing() const {
+  return m_job->isBusy();
 }
 
 void QuickSearch::setText(const QString& text) {

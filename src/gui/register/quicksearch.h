@@ -36,6 +36,8 @@ public:
   void apply();
   // Whether the loaded orders are indexed; until then a search waits.
   bool isReady() const { return m_index != nullptr; }
+  // Whether the orders are being indexed (again) in the background.
+  bool isIndexing() const;
 
 Q_SIGNALS:
   // The register shows what the search found (or every order again).
@@ -47,12 +49,14 @@ private:
     std::vector<qint64> ids; // the order of each indexed row
   };
   void reindex();
+  // Indexes the model's rows first to last again, as they are now.
+  void updateRows(int first, int last);
 
   RegisterModel* m_model;
   RegisterSortProxy* m_proxy;
   std::function<QList<int>()> m_visibleColumns;
   BackgroundJob* m_job = nullptr;
-  std::shared_ptr<const Index> m_index;
+  std::shared_ptr<Index> m_index;
   SearchText m_search;
 };
 

@@ -5,6 +5,8 @@
 
 #include <QBrush>
 
+#include <algorithm>
+
 namespace vh {
 
 namespace {
@@ -33,19 +35,46 @@ QString RegisterModel::headerText(int column) {
 
 void RegisterModel::setRows(std::vector<RegisterRow> rows) {
   beginResetModel();
-  m_rows = std::move(rows);
+  m_rows = std::make_shared<std::vector<RegisterRow>>(std::move(rows));
   m_rowOfId.clear();
-  m_rowOfId.reserve(qsizetype(m_rows.size()));
+  m_rowOfId.reserve(qsizetype(m_rows->size()));
   m_colors.clear();
-  for (size_t i = 0; i < m_rows.size(); ++i) {
-    m_rowOfId.insert(m_rows[i].id, int(i));
-    const QString& text = m_rows[i].colorText;
-    if (!text.isEmpty() && !m_colors.contains(text)) {
-      const auto parsed = parseColorText(text);
-      m_colors.insert(text, parsed && !parsed->isWhite() ? QColor(parsed->red, parsed->green, parsed->blue) : QColor());
-    }
+  for (size_t i = 0; i < m_rows->size(); ++i) {
+    m_rowOfId.insert((*m_rows)[i].id, int(i));
+    noteColor((*m_rows)[i].colorText);
   }
   endResetModel();
+}
+
+void RegisterModel::noteColor(const QString& text) {
+  if (text.isEmpty() || m_colors.contains(text))
+    return;
+  const auto parsed = parseColorText(text);
+  m_colors.insert(text, parsed && !parsed->isWhite() ? QColor(parsed->red, parsed->green, parsed->blue) : QColor());
+}
+
+std::vector<RegisterRow>& RegisterModel::rowsToChange() {
+  if (m_rows.use_count() > 1)
+    m_rows = std::make_shared<std::vector<RegisterRow>>(*m_rows);
+  return *m_rows;
+}
+
+void RegisterModel::putOrder(RegisterRow row) {
+  noteColor(row.colorText);
+  std::vector<RegisterRow>& rows = rowsToChange();
+  if (const int at = rowOfId(row.id); at >= 0) {
+    rows[size_t(at)] = std::move(row);
+    emit dataChanged(index(at, 0), index(at, kRegisterColumnCount - 1));
+    return;
+  }
+  const auto place =
+      std::lower_bound(rows.begin(), rows.end(), row.id, [](const RegisterRow& r, qint64 id) { return r.id < id; });
+  const int at = int(place - rows.begin());
+  beginInsertRows({}, at, at);
+  rows.insert(place, std::move(row));
+  for (int i = at; i < int(rows.size()); ++i)
+    m_rowOfId.insert(rows[size_t(i)].id, i);
+  endInsertRows();
 }
 
 int RegisterModel::rowOfId(qint64 id) const {
@@ -57,7 +86,8 @@ void RegisterModel::removeOrder(qint64 id) {
   if (row < 0)
     return;
   beginRemoveRows({}, row, row);
-  m_rows.erase(m_rows.begin() + row);
+  std::vector<RegisterRow>& rows = rowsToChange();
+  rows.erase(rows.begin() + row);
   m_rowOfId.remove(id);
   for (auto it = m_rowOfId.begin(); it != m_rowOfId.end(); ++it) {
     if (it.value() > row)
@@ -67,7 +97,7 @@ void RegisterModel::removeOrder(qint64 id) {
 }
 
 int RegisterModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : int(m_rows.size());
+  return parent.isValid() ? 0 : int(m_rows->size());
 }
 
 int RegisterModel::columnCount(const QModelIndex& parent) const {
@@ -104,8 +134,8 @@ QString RegisterModel::cellText(const RegisterRow& r, int column, const QLocale&
 }
 
 int RegisterModel::compare(int rowA, int rowB, int column) const {
-  const RegisterRow& a = m_rows.at(size_t(rowA));
-  const RegisterRow& b = m_rows.at(size_t(rowB));
+  const RegisterRow& a = m_rows->at(size_t(rowA));
+  const RegisterRow& b = m_rows->at(size_t(rowB));
   switch (column) {
   case ColId: return compareValues(a.id, b.id);
   case ColStart: return compareValues(a.start, b.start);
@@ -119,9 +149,9 @@ int RegisterModel::compare(int rowA, int rowB, int column) const {
 }
 
 QVariant RegisterModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= int(m_rows.size()))
+  if (!index.isValid() || index.row() >= int(m_rows->size()))
     return {};
-  const RegisterRow& r = m_rows[size_t(index.row())];
+  const RegisterRow& r = (*m_rows)[size_t(index.row())];
   switch (role) {
   case Qt::DisplayRole: {
     QString text = cellText(index.row(), index.column());

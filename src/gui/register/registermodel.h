@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QHash>
 
+#include <memory>
 #include <vector>
 
 namespace vh {
@@ -45,16 +46,22 @@ public:
   static QString headerText(int column);
 
   void setRows(std::vector<RegisterRow> rows);
-  const RegisterRow& rowAt(int row) const { return m_rows.at(size_t(row)); }
+  const RegisterRow& rowAt(int row) const { return m_rows->at(size_t(row)); }
   // Row index of an order, or -1.
   int rowOfId(qint64 id) const;
   void removeOrder(qint64 id);
+  // Puts an order's row in place of the one it had, or adds it where the
+  // register's order by number puts it.
+  void putOrder(RegisterRow row);
 
   // The text a cell shows (what the find command and the quick search search).
-  QString cellText(int row, int column) const { return cellText(m_rows.at(size_t(row)), column, m_locale); }
+  QString cellText(int row, int column) const { return cellText(m_rows->at(size_t(row)), column, m_locale); }
   // The same for a row held elsewhere, numbers written in locale; safe on any thread.
   static QString cellText(const RegisterRow& row, int column, const QLocale& locale);
-  const std::vector<RegisterRow>& rows() const { return m_rows; }
+  const std::vector<RegisterRow>& rows() const { return *m_rows; }
+  // The same rows for work in the background, without a copy; a change made
+  // while it still reads them copies them first.
+  std::shared_ptr<const std::vector<RegisterRow>> sharedRows() const { return m_rows; }
   // Orders two rows by one column's value (not its text): numbers and dates compare as such.
   int compare(int rowA, int rowB, int column) const;
 
@@ -64,7 +71,10 @@ public:
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-  std::vector<RegisterRow> m_rows;
+  void noteColor(const QString& text);
+  std::vector<RegisterRow>& rowsToChange();
+
+  std::shared_ptr<std::vector<RegisterRow>> m_rows = std::make_shared<std::vector<RegisterRow>>();
   QHash<qint64, int> m_rowOfId;
   // Parsed order colours by colour text; an invalid text gives no colour.
   QHash<QString, QColor> m_colors;

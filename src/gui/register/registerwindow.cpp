@@ -377,10 +377,12 @@ void RegisterWindow::reloadRegister(bool filtered) {
   m_grid->setUpdatesEnabled(false);
   m_layingOut = true;
 
+  // The rows shown go before the new ones come, so that a large register is
+  // not held twice; the grid is refilled completely in any case.
+  m_model->setRows({});
   RegisterRepository repository(m_context.db());
   auto rows = repository.load(filtered ? &m_filter : nullptr);
-  m_proxy->clearSort();
-  m_grid->horizontalHeader()->setSortIndicatorShown(false);
+  clearSort();
   for (int n = 0; n < kRegisterColumnCount; ++n)
     m_grid->setColumnHidden(n, false);
   m_model->setRows(rows ? std::move(rows).value() : std::vector<RegisterRow>{});
@@ -393,14 +395,56 @@ void RegisterWindow::reloadRegister(bool filtered) {
   if (remembered)
     selectOrder(*remembered);
   updateSelectedCount();
-  const auto active = repository.countActive();
-  if (active)
-    m_panels[0]->setText(QStringLiteral("Всего активных заказов: %1").arg(*active));
+  const Result<void> counted = showActiveCount(repository);
   QApplication::restoreOverrideCursor();
   if (!rows)
     msg::failure(this, rows.error());
-  else if (!active)
-    msg::failure(this, active.error());
+  else if (!counted)
+    msg::failure(this, counted.error());
+}
+
+void RegisterWindow::reloadOrder(qint64 id) {
+  // A grid filled otherwise than the filter state says is filled afresh.
+  if (m_rowsFiltered != filterOn()) {
+    refresh();
+    return;
+  }
+  RegisterRepository repository(m_context.db());
+  auto row = repository.loadOrder(id, filterOn() ? &m_filter : nullptr);
+  if (!row) {
+    msg::failure(this, row.error());
+    return;
+  }
+  // As after a reload: the statement's order and no find position.
+  clearSort();
+  m_findRow = m_findColumn = -1;
+  if (*row) {
+    m_model->putOrder(std::move(**row));
+  } else {
+    // Gone from the grid: like a reload, no other row takes its selection.
+    const bool wasCurrent = selectedOrder() == id;
+    m_model->removeOrder(id);
+    if (wasCurrent)
+      m_grid->selectionModel()->clear();
+  }
+  setFilterPanel(filterOn(), m_model->rowCount());
+  updateSelectedCount();
+  if (const Result<void> counted = showActiveCount(repository); !counted)
+    msg::failure(this, counted.error());
+}
+
+void RegisterWindow::clearSort() {
+  if (m_proxy->state() != RegisterSortProxy::State::None)
+    m_proxy->clearSort();
+  m_grid->horizontalHeader()->setSortIndicatorShown(false);
+}
+
+Result<void> RegisterWindow::showActiveCount(RegisterRepository& repository) {
+  const auto active = repository.countActive();
+  if (!active)
+    return active.error();
+  m_panels[0]->setText(QStringLiteral("Всего активных заказов: %1").arg(*active));
+  return {};
 }
 
 void RegisterWindow::applyColumnLayout() {
@@ -411,7 +455,14 @@ void RegisterWindow::applyColumnLayout() {
         m_grid->setColumnWidth(n, m_view.widths[size_t(n)]);
     }
   } else {
+    // The rows in view decide the widths: measuring a thousand rows more for
+    // every column would cost more than the whole reload. The menu command
+    // "Автоподбор по содержимому" still looks further.
+    QHeaderView* header = m_grid->horizontalHeader();
+    const int precision = header->resizeContentsPrecision();
+    header->setResizeContentsPrecision(0);
     m_grid->resizeColumnsToContents();
+    header->setResizeContentsPrecision(precision);
   }
   applyStartColumnRight();
   for (int n = 0; n < kRegisterColumnCount; ++n)

@@ -38,6 +38,9 @@ public:
   // Refills the grid from the active orders or, filtered, from the filter's
   // conditions; keeps the selected order selected when it is still listed.
   void reloadRegister(bool filtered);
+  // Shows an order as a reload would, reading only its row: changed, added,
+  // or gone when it is no longer listed.
+  void reloadOrder(qint64 id);
   // "Обновить": reload with the filter state as it is.
   void refresh() { reloadRegister(filterOn()); }
 
@@ -93,6 +96,9 @@ private:
   void updateVisibleCount();
   void updateSelectedCount();
   void setFilterPanel(bool filtered, int count);
+  void clearSort();
+  // Status panel 1 with the count of active orders, or why it cannot be had.
+  Result<void> showActiveCount(RegisterRepository& repository);
   void columnItemClick(int column, bool checked);
   void showColsAllBtnClick();
   void autosizeByContentClick();

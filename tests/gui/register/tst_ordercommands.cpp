@@ -1,5 +1,6 @@
 #include "core/journal/journalwriter.h"
 #include "core/order/orderrepository.h"
+#include "core/register/orderfilter.h"
 #include "gui/common/comboutil.h"
 #include "gui/order/ordereditor.h"
 #include "gui/register/ordercommands.h"
@@ -13,10 +14,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolBar>
 
@@ -56,6 +59,24 @@ struct Register {
   }
 
   QAction* command(const char* name) const { return main->findChild<QAction*>(QLatin1String(name)); }
+  // Everything the grid shows, row by row in its order: texts, colours and
+  // the status panels.
+  QStringList shown() const {
+    QStringList out;
+    const QAbstractItemModel* view = main->grid()->model();
+    for (int row = 0; row < view->rowCount(); ++row) {
+      QStringList cells;
+      for (int column = 0; column < view->columnCount(); ++column) {
+        const QModelIndex cell = view->index(row, column);
+        cells << cell.data().toString() << cell.data(Qt::BackgroundRole).value<QBrush>().color().name()
+              << cell.data(Qt::ForegroundRole).value<QBrush>().color().name();
+      }
+      out << cells.join(u'|');
+    }
+    for (int panel = 1; panel <= 4; ++panel)
+      out << main->statusText(panel);
+    return out;
+  }
   // Selects the order's row, as a click on it does.
   void select(qint64 id) const { main->selectOrder(id); }
 
@@ -178,6 +199,72 @@ private Q_SLOTS:
     QVERIFY(!r.ids.contains(created));
     QCOMPARE(r.main->registerModel()->rowCount(), 4);
     QCOMPARE(r.main->selectedOrder().value_or(0), created);
+  }
+
+  // After a save the grid shows what a full reload would, having read only
+  // the saved order.
+  void savedOrderShowsAsAReloadWould_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("filtered");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("edit") << "OrderEditBtn" << false << "Изменено" << 3;
+    QTest::newRow("payment") << "PaymentBtn" << false << "Изменено" << 3;
+    QTest::newRow("duplicate") << "DublicateBtn" << false << "Копия" << 4;
+    QTest::newRow("duplicate under the filter") << "DublicateBtn" << true << "Маршрут копии" << 4;
+    QTest::newRow("edit out of the filter") << "OrderEditBtn" << true << "Изменено" << 2;
+  }
+  void savedOrderShowsAsAReloadWould() {
+    QFETCH(QString, command);
+    QFETCH(bool, filtered);
+    QFETCH(QString, route);
+    QFETCH(int, rows);
+    Register r;
+    // Coloured by their author: the saved row's colour must follow.
+    r.session.data().exec("UPDATE Пользователи SET Цвет='clRed'");
+    OrderFilter filter;
+    filter.routeKeyword = QStringLiteral("маршрут");
+    r.main->setFilter(registerConditions(filter));
+    r.main->setFilterOn(filtered);
+    r.main->refresh();
+    // Sorted by a click: a reload gives the statement's order back.
+    Q_EMIT r.main->grid()->horizontalHeader()->sectionClicked(RegisterModel::ColRoute);
+    r.select(r.ids[1]);
+    QSignalSpy resets(r.main->registerModel(), &QAbstractItemModel::modelReset);
+    whenModal([&](QDialog* dialog) {
+      dialog->findChild<QLineEdit*>(QStringLiteral("Route"))->setText(route);
+      dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    r.command(qPrintable(command))->trigger();
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(r.main->registerModel()->rowCount(), rows);
+    const QStringList afterSave = r.shown();
+    const std::optional<qint64> selected = r.main->selectedOrder();
+    r.main->refresh();
+    QCOMPARE(afterSave, r.shown());
+    QCOMPARE(r.main->selectedOrder(), selected);
+  }
+
+  // A cancelled editor leaves the grid as it was: nothing is read again, the
+  // selection stays, a change made meanwhile elsewhere waits for "Обновить".
+  void cancelReadsNothing_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("create") << "OrderCreateBtn";
+    QTest::newRow("edit") << "OrderEditBtn";
+    QTest::newRow("duplicate") << "DublicateBtn";
+  }
+  void cancelReadsNothing() {
+    QFETCH(QString, command);
+    Register r;
+    r.select(r.ids[1]);
+    const QStringList before = r.shown();
+    r.session.data().exec("UPDATE Заявки SET Маршрут='Другой пользователь' WHERE ID=:id", {{"id", r.ids[2]}});
+    QSignalSpy resets(r.main->registerModel(), &QAbstractItemModel::modelReset);
+    whenModal([](QDialog* dialog) { dialog->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click(); });
+    r.command(qPrintable(command))->trigger();
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(r.shown(), before);
+    QCOMPARE(r.main->selectedOrder().value_or(0), r.ids[1]);
   }
 
   void duplicateAddsANewOrder() {

@@ -1,0 +1,59 @@
+#include "core/db/rowcursor.h"
+
+#include "core/db/database.h"
+#include "core/db/dialect.h"
+#include "core/db/statement.h"
+
+namespace vh {
+
+namespace {
+
+// Any engine: the values come through the driver's QVariants.
+class StatementCursor final : public RowCursor {
+public:
+  StatementCursor(Database& db, const QString& sql, const QVariantMap& values) : m_statement(db, sql) {
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+      m_statement.bind(it.key(), it.value());
+    m_statement.exec();
+  }
+
+  bool next() override {
+    m_texts.clear();
+    return m_statement.next();
+  }
+  bool isNull(int column) const override { return m_statement.value(column).isNull(); }
+  qint64 integer(int column) const override { return m_statement.value(column).toLongLong(); }
+  double number(int column) const override { return m_statement.value(column).toDouble(); }
+  QByteArrayView utf8(int column) const override {
+    // Kept until the next row, as the view promises.
+    return m_texts.insert(column, m_statement.value(column).toString().toUtf8()).value();
+  }
+  QDateTime dateTime(int column) const override { return dateTimeFromEngine(m_statement.value(column)); }
+
+private:
+  Statement m_statement;
+  mutable QHash<int, QByteArray> m_texts;
+};
+
+} // namespace
+
+std::unique_ptr<RowCursor> openRowCursor(Database& db, const QString& sql, const QVariantMap& values) {
+  const PositionalStatement positional = toPositional(sql);
+  QVariantList bound;
+  bound.reserve(positional.names.size());
+  for (const QString& name : positional.names) {
+    const auto it = values.constFind(name);
+    if (it == values.constEnd())
+      fail(QStringLiteral("Не задано значение параметра :%1 в запросе\n%2").arg(name, sql));
+    bound.append(boundValue(db, *it));
+  }
+  if (auto cursor = db.dialect().openCursor(db.connection(), positional.text, bound))
+    return cursor;
+  return openStatementCursor(db, sql, values);
+}
+
+std::unique_ptr<RowCursor> openStatementCursor(Database& db, const QString& sql, const QVariantMap& values) {
+  return std::make_unique<StatementCursor>(db, sql, values);
+}
+
+} // namespace vh
