@@ -82,15 +82,43 @@ private:
   QHash<qint64, QString> m_sparse;
 };
 
+// A free text column: shared while its texts repeat (routes, freights), made
+// afresh once they mostly do not (receivers), where a look-up that misses
+// costs more than the copy it would spare.
+class TextColumn final {
+public:
+  QString operator()(const RowCursor& c, int column) {
+    const QByteArrayView utf8 = c.utf8(column);
+    if (utf8.isEmpty())
+      return {};
+    if (!m_pooling)
+      return QString::fromUtf8(utf8);
+    bool made = false;
+    QString text = m_pool(utf8, [&] {
+      made = true;
+      return QString::fromUtf8(utf8);
+    });
+    m_misses += made;
+    if (++m_seen == kTrial && m_misses > kTrial / 4) {
+      m_pooling = false;
+      m_pool = {};
+    }
+    return text;
+  }
+
+private:
+  static constexpr int kTrial = 2048;
+  ValuePool<QString> m_pool;
+  int m_seen = 0;
+  int m_misses = 0;
+  bool m_pooling = true;
+};
+
 struct Pools final {
-  ValuePool<QString> texts;
   ValuePool<QDateTime> moments;
   NamesByKey clients, contactPersons, vehicleTypes, carriers, plates, drivers, currencies, authors, colors;
+  TextColumn routes, freights, receivers, expeditions;
 
-  QString text(const RowCursor& c, int column) {
-    const QByteArrayView utf8 = c.utf8(column);
-    return utf8.isEmpty() ? QString() : texts(utf8, [&] { return QString::fromUtf8(utf8); });
-  }
   QDateTime moment(const RowCursor& c, int column) {
     return c.isNull(column) ? QDateTime() : moments(c.utf8(column), [&] { return c.dateTime(column); });
   }
@@ -106,10 +134,10 @@ RegisterRow readRow(const RowCursor& c, Pools& pool) {
   r.client = pool.clients(c, 21, 3);
   r.contactPerson = pool.contactPersons(c, 22, 4);
   r.vehicleType = pool.vehicleTypes(c, 23, 5);
-  r.route = pool.text(c, 6);
-  r.freight = pool.text(c, 7);
-  r.receiver = pool.text(c, 8);
-  r.expedition = pool.text(c, 9);
+  r.route = pool.routes(c, 6);
+  r.freight = pool.freights(c, 7);
+  r.receiver = pool.receivers(c, 8);
+  r.expedition = pool.expeditions(c, 9);
   r.carrier = pool.carriers(c, 24, 10);
   r.plate = pool.plates(c, 25, 11);
   r.driver = pool.drivers(c, 26, 12);

@@ -254,6 +254,27 @@ private Q_SLOTS:
     QCOMPARE(ids, (Ids{1, 2, 4}));
   }
 
+  // Free texts are shared while they repeat and read afresh once they stop
+  // repeating: a register long enough for both reads every text as stored.
+  void readsEveryTextOfALongRegister() {
+    test::TestDatabase data;
+    const int count = 3000;
+    data.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<:count) "
+                             "INSERT INTO Заявки (Маршрут, Получатель, Груз, Done) "
+                             "SELECT 'Москва — Рига ' || (i % 7), CASE WHEN i % 5 = 0 THEN '' ELSE 'Получатель ' || i "
+                             "END, CASE WHEN i % 2 = 0 THEN 'Груз ' || i ELSE 'Мебель' END, False FROM n"),
+              {{"count", count}});
+    const auto rows = RegisterRepository(data.db()).load();
+    VH_VERIFY_OK(rows);
+    QCOMPARE(int(rows->size()), count);
+    for (const RegisterRow& row : *rows) {
+      const qint64 i = row.id;
+      QCOMPARE(row.route, QStringLiteral("Москва — Рига %1").arg(i % 7));
+      QCOMPARE(row.receiver, i % 5 == 0 ? QString() : QStringLiteral("Получатель %1").arg(i));
+      QCOMPARE(row.freight, i % 2 == 0 ? QStringLiteral("Груз %1").arg(i) : QStringLiteral("Мебель"));
+    }
+  }
+
   void offersDistinctNames() {
     Fixture fixture;
     fixture.data.exec("INSERT INTO Авто (Исполнитель_ID, Марка, Номер) VALUES (1, 'Volvo', '')");
