@@ -15,7 +15,8 @@ QString MoneyField::plainNumber(const QString& text) const {
   if (!prefix().isEmpty() && number.startsWith(prefix()))
     number.remove(0, prefix().size());
   // Digit groups as typed (a space) or as shown (a non-breaking one).
-  number.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}\\x{202F}]")));
+  static const QRegularExpression groups(QStringLiteral("[\\s\\x{00A0}\\x{202F}]"));
+  number.remove(groups);
   number.replace(u'.', locale().decimalPoint());
   return number;
 }

@@ -661,13 +661,13 @@ void OrderEditor::setVehicleTypeTimes(const VehicleTypeTimes& times) {
 }
 
 void OrderEditor::takeSnapshot() {
-  m_snapshot = trackedTexts(collectInput());
-  m_openedState = editedState();
+  const OrderInput order = collectInput();
+  m_snapshot = trackedTexts(order);
+  m_openedState = m_snapshot + expenseState(order);
 }
 
-QStringList OrderEditor::editedState() const {
-  const OrderInput order = collectInput();
-  QStringList state = trackedTexts(order);
+QStringList OrderEditor::expenseState(const OrderInput& order) {
+  QStringList state;
   for (const ExpenseLine& line : order.expenses)
     state.append(QStringLiteral("%1=%2").arg(line.kindId).arg(line.amount ? QString::number(*line.amount) : "-"));
   return state;
@@ -675,7 +675,8 @@ QStringList OrderEditor::editedState() const {
 
 void OrderEditor::reject() {
   // An archived order cannot be saved, so there is nothing to ask.
-  const bool changed = !m_openedState.isEmpty() && editedState() != m_openedState;
+  const OrderInput order = collectInput();
+  const bool changed = !m_openedState.isEmpty() && trackedTexts(order) + expenseState(order) != m_openedState;
   if (msg::mayCloseUnsaved(this, changed && m_ui->OKBtn->isEnabled(), QStringLiteral("Сохранить изменения в заказе?"),
                            [this] { okBtnClick(); }))
     QDialog::reject();

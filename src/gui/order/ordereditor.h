@@ -101,10 +101,11 @@ private:
   void setCurrencySuffix(const QString& currency);
   void setSpecBlocked(bool blocked);
   void setVehicleTypeTimes(const VehicleTypeTimes& times);
+  // What the window opened with: the tracked texts, which the journal's
+  // change lines compare, and with the expenses everything the user can
+  // change, which is compared before the window closes unsaved.
   void takeSnapshot();
-  // Everything the user can change, as texts: what the window opened with
-  // is compared with it before the window closes unsaved.
-  QStringList editedState() const;
+  static QStringList expenseState(const OrderInput& order);
   void updateFileButtons();
 
   // Look-up cascade.
