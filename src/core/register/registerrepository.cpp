@@ -5,7 +5,9 @@
 
 #include <QHash>
 
-#include <optional>
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace vh {
@@ -29,74 +31,107 @@ const QString kRegisterSelect =
                    "LEFT JOIN Валюты ON Валюты.ID=Заявки.Валюта_ID\n"
                    "LEFT JOIN Пользователи ON Пользователи.ID=Заявки.Creator_ID\n");
 
-// Register texts repeat from row to row (clients, carriers, authors, routes),
-// and orders start and end at a few thousand distinct moments: each distinct
-// value is made once, found again by its bytes without decoding them. That
-// also keeps one copy of each text for a register of 100 000 orders, and
-// spares the time-zone look-up that making a local date and time costs.
-template <typename T> class ValuePool final {
+using Ref = RegisterTexts::Ref;
+
+// Values each made once and found again by the bytes they are read from,
+// without decoding these: texts that repeat (routes, freights) and moments
+// (orders start and end at a few thousand, and making a local date and time
+// costs a time-zone look-up). One flat table: a look-up reads a slot and the
+// bytes it compares, where a general hash would also visit scattered nodes
+// and keys, which a register of 100 000 orders notices.
+template <typename T> class BytesPool final {
 public:
+  // The value of bytes seen before, or the one make() gives now.
   template <typename Make> T operator()(QByteArrayView utf8, Make make) {
-    const auto it = m_pool.constFind(QByteArray::fromRawData(utf8.data(), utf8.size()));
-    if (it != m_pool.constEnd())
-      return *it;
-    T value = make();
-    m_pool.insert(utf8.toByteArray(), value);
-    return value;
+    if (2 * (m_count + 1) > m_slots.size())
+      grow();
+    const size_t size = size_t(utf8.size());
+    const size_t hash = qHashBits(utf8.data(), size);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = m_slots[i];
+      if (slot.size == kFree) {
+        slot = {hash, m_bytes.size(), size, make()};
+        m_bytes.append(utf8.data(), size);
+        ++m_count;
+        return slot.value;
+      }
+      if (slot.hash == hash && slot.size == size && std::memcmp(m_bytes.data() + slot.offset, utf8.data(), size) == 0)
+        return slot.value;
+    }
   }
 
 private:
-  QHash<QByteArray, T> m_pool;
+  static constexpr size_t kFree = ~size_t(0);
+  struct Slot {
+    size_t hash = 0;
+    size_t offset = 0;
+    size_t size = kFree;
+    T value{};
+  };
+
+  void grow() {
+    std::vector<Slot> table(std::max<size_t>(64, 2 * m_slots.size()));
+    for (Slot& slot : m_slots) {
+      if (slot.size == kFree)
+        continue;
+      size_t i = slot.hash & (table.size() - 1);
+      while (table[i].size != kFree)
+        i = (i + 1) & (table.size() - 1);
+      table[i] = std::move(slot);
+    }
+    m_slots = std::move(table);
+  }
+
+  std::vector<Slot> m_slots;
+  std::string m_bytes;
+  size_t m_count = 0;
 };
 
-// The texts of one directory column by the entry's key: a name that a
+// The name of one directory column by the entry's key: a name that a
 // thousand orders share is looked up by a number, not by its text. Keys are
 // small and dense, so most are places in an array rather than hash look-ups.
 class NamesByKey final {
 public:
-  QString operator()(const RowCursor& c, int keyColumn, int column) {
+  Ref operator()(const RowCursor& c, int keyColumn, int column, RegisterTexts& texts) {
     const qint64 key = c.integer(keyColumn);
     if (key >= 0 && key < kDenseKeys) {
       if (size_t(key) >= m_dense.size())
-        m_dense.resize(size_t(key) + 1);
-      std::optional<QString>& name = m_dense[size_t(key)];
-      if (!name)
-        name = read(c, column);
-      return *name;
+        m_dense.resize(size_t(key) + 1, kUnread);
+      Ref& name = m_dense[size_t(key)];
+      if (name == kUnread)
+        name = texts.add(QString::fromUtf8(c.utf8(column)));
+      return name;
     }
     const auto it = m_sparse.constFind(key);
     if (it != m_sparse.constEnd())
       return *it;
-    return *m_sparse.insert(key, read(c, column));
+    return *m_sparse.insert(key, texts.add(QString::fromUtf8(c.utf8(column))));
   }
 
 private:
   static constexpr qint64 kDenseKeys = 1 << 17;
+  static constexpr Ref kUnread = ~Ref(0);
 
-  static QString read(const RowCursor& c, int column) {
-    const QByteArrayView utf8 = c.utf8(column);
-    return utf8.isEmpty() ? QString() : QString::fromUtf8(utf8);
-  }
-
-  std::vector<std::optional<QString>> m_dense;
-  QHash<qint64, QString> m_sparse;
+  std::vector<Ref> m_dense;
+  QHash<qint64, Ref> m_sparse;
 };
 
-// A free text column: shared while its texts repeat (routes, freights), made
-// afresh once they mostly do not (receivers), where a look-up that misses
+// A free text column: shared while its texts repeat (routes, freights), kept
+// apiece once they mostly do not (receivers), where a look-up that misses
 // costs more than the copy it would spare.
 class TextColumn final {
 public:
-  QString operator()(const RowCursor& c, int column) {
+  Ref operator()(const RowCursor& c, int column, RegisterTexts& texts) {
     const QByteArrayView utf8 = c.utf8(column);
     if (utf8.isEmpty())
-      return {};
+      return 0;
     if (!m_pooling)
-      return QString::fromUtf8(utf8);
+      return texts.add(QString::fromUtf8(utf8));
     bool made = false;
-    QString text = m_pool(utf8, [&] {
+    const Ref text = m_pool(utf8, [&] {
       made = true;
-      return QString::fromUtf8(utf8);
+      return texts.add(QString::fromUtf8(utf8));
     });
     m_misses += made;
     if (++m_seen == kTrial && m_misses > kTrial / 4) {
@@ -108,49 +143,57 @@ public:
 
 private:
   static constexpr int kTrial = 2048;
-  ValuePool<QString> m_pool;
+  BytesPool<Ref> m_pool;
   int m_seen = 0;
   int m_misses = 0;
   bool m_pooling = true;
 };
 
-struct Pools final {
-  ValuePool<QDateTime> moments;
-  NamesByKey clients, contactPersons, vehicleTypes, carriers, plates, drivers, currencies, authors, colors;
-  TextColumn routes, freights, receivers, expeditions;
+// Reads the rows of one statement into a register, columns by position: the
+// select list above fixes them; the directory entries' keys follow the shown
+// columns.
+class RowReader final {
+public:
+  explicit RowReader(RegisterRows& out) : m_out(out) {}
 
-  QDateTime moment(const RowCursor& c, int column) {
-    return c.isNull(column) ? QDateTime() : moments(c.utf8(column), [&] { return c.dateTime(column); });
+  void read(const RowCursor& c) {
+    RegisterTexts& texts = m_out.texts;
+    RegisterRow& r = m_out.rows.emplace_back();
+    r.id = c.integer(0);
+    r.start = moment(c, 1);
+    r.end = moment(c, 2);
+    r.texts[RegisterRow::Client] = m_clients(c, 21, 3, texts);
+    r.texts[RegisterRow::ContactPerson] = m_contactPersons(c, 22, 4, texts);
+    r.texts[RegisterRow::VehicleType] = m_vehicleTypes(c, 23, 5, texts);
+    r.texts[RegisterRow::Route] = m_routes(c, 6, texts);
+    r.texts[RegisterRow::Freight] = m_freights(c, 7, texts);
+    r.texts[RegisterRow::Receiver] = m_receivers(c, 8, texts);
+    r.texts[RegisterRow::Expedition] = m_expeditions(c, 9, texts);
+    r.texts[RegisterRow::Carrier] = m_carriers(c, 24, 10, texts);
+    r.texts[RegisterRow::Plate] = m_plates(c, 25, 11, texts);
+    r.texts[RegisterRow::Driver] = m_drivers(c, 26, 12, texts);
+    r.sum = c.number(13);
+    r.texts[RegisterRow::Currency] = m_currencies(c, 27, 14, texts);
+    r.clientSum = c.number(15);
+    r.clientRub = c.number(16);
+    r.carrierRub = c.number(17);
+    r.profit = c.number(18);
+    r.texts[RegisterRow::Author] = m_authors(c, 28, 19, texts);
+    r.texts[RegisterRow::ColorText] = m_colors(c, 28, 20, texts);
   }
-};
 
-// Columns by position: the select list above fixes them; the directory
-// entries' keys follow the shown columns.
-RegisterRow readRow(const RowCursor& c, Pools& pool) {
-  RegisterRow r;
-  r.id = c.integer(0);
-  r.start = pool.moment(c, 1);
-  r.end = pool.moment(c, 2);
-  r.client = pool.clients(c, 21, 3);
-  r.contactPerson = pool.contactPersons(c, 22, 4);
-  r.vehicleType = pool.vehicleTypes(c, 23, 5);
-  r.route = pool.routes(c, 6);
-  r.freight = pool.freights(c, 7);
-  r.receiver = pool.receivers(c, 8);
-  r.expedition = pool.expeditions(c, 9);
-  r.carrier = pool.carriers(c, 24, 10);
-  r.plate = pool.plates(c, 25, 11);
-  r.driver = pool.drivers(c, 26, 12);
-  r.sum = c.number(13);
-  r.currency = pool.currencies(c, 27, 14);
-  r.clientSum = c.number(15);
-  r.clientRub = c.number(16);
-  r.carrierRub = c.number(17);
-  r.profit = c.number(18);
-  r.author = pool.authors(c, 28, 19);
-  r.colorText = pool.colors(c, 28, 20);
-  return r;
-}
+private:
+  QDateTime moment(const RowCursor& c, int column) {
+    const QByteArrayView utf8 = c.utf8(column);
+    return utf8.isEmpty() ? QDateTime() : m_moments(utf8, [&] { return c.dateTime(column); });
+  }
+
+  RegisterRows& m_out;
+  BytesPool<QDateTime> m_moments;
+  NamesByKey m_clients, m_contactPersons, m_vehicleTypes, m_carriers, m_plates, m_drivers, m_currencies, m_authors,
+      m_colors;
+  TextColumn m_routes, m_freights, m_receivers, m_expeditions;
+};
 
 } // namespace
 
@@ -162,28 +205,22 @@ QString RegisterRepository::statementText(const RegisterConditions* conditions) 
   return sql + QStringLiteral("ORDER BY Заявки.ID");
 }
 
-Result<std::vector<RegisterRow>> RegisterRepository::load(const RegisterConditions* conditions) {
+Result<RegisterRows> RegisterRepository::load(const RegisterConditions* conditions) {
   return attempt([&] {
     const auto cursor = openRowCursor(m_db, statementText(conditions), conditions ? conditions->values : QVariantMap());
-    std::vector<RegisterRow> rows;
-    Pools pool;
+    RegisterRows out;
+    RowReader reader(out);
     while (cursor->next())
-      rows.push_back(readRow(*cursor, pool));
-    return rows;
+      reader.read(*cursor);
+    return out;
   });
 }
 
-Result<std::optional<RegisterRow>> RegisterRepository::loadOrder(qint64 id, const RegisterConditions* conditions) {
-  return attempt([&]() -> std::optional<RegisterRow> {
-    RegisterConditions one = conditions ? *conditions : RegisterConditions{{QStringLiteral("Заявки.Done=False")}, {}};
-    one.clauses.append(QStringLiteral("Заявки.ID=:НомерВРеестре"));
-    one.values.insert(QStringLiteral("НомерВРеестре"), id);
-    const auto cursor = openRowCursor(m_db, statementText(&one), one.values);
-    Pools pool;
-    if (!cursor->next())
-      return std::nullopt;
-    return readRow(*cursor, pool);
-  });
+Result<RegisterRows> RegisterRepository::loadOrder(qint64 id, const RegisterConditions* conditions) {
+  RegisterConditions one = conditions ? *conditions : RegisterConditions{{QStringLiteral("Заявки.Done=False")}, {}};
+  one.clauses.append(QStringLiteral("Заявки.ID=:НомерВРеестре"));
+  one.values.insert(QStringLiteral("НомерВРеестре"), id);
+  return load(&one);
 }
 
 Result<qint64> RegisterRepository::countActive() {

@@ -6,9 +6,6 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include <optional>
-#include <vector>
-
 namespace vh {
 
 class Database;
@@ -27,10 +24,10 @@ public:
   // The active orders, or, with conditions, every order (archived too) that
   // meets them. One statement; an order whose directory entries were deleted
   // is listed with empty texts in their place, so no order drops out of view.
-  Result<std::vector<RegisterRow>> load(const RegisterConditions* conditions = nullptr);
-  // The one order as load() with the same conditions lists it, or nothing
+  Result<RegisterRows> load(const RegisterConditions* conditions = nullptr);
+  // The one order as load() with the same conditions lists it, or no row
   // when it is not listed (any more).
-  Result<std::optional<RegisterRow>> loadOrder(qint64 id, const RegisterConditions* conditions = nullptr);
+  Result<RegisterRows> loadOrder(qint64 id, const RegisterConditions* conditions = nullptr);
   // The statement load() runs for these conditions; their values are bound by name.
   static QString statementText(const RegisterConditions* conditions);
   // Orders not archived, in the whole database.

@@ -36,13 +36,13 @@ void QuickSearch::reindex() {
       [rows = m_model->sharedRows(), locale = QLocale()](std::stop_token stop) {
         auto index = std::make_shared<Index>();
         index->texts = SearchIndex(kRegisterColumnCount);
-        index->texts.reserve(int(rows->size()));
-        index->ids.reserve(rows->size());
-        for (const RegisterRow& row : *rows) {
+        index->texts.reserve(int(rows->rows.size()));
+        index->ids.reserve(rows->rows.size());
+        for (size_t row = 0; row < rows->rows.size(); ++row) {
           if (stop.stop_requested())
             break;
-          index->texts.appendRow([&](int column) { return RegisterModel::cellText(row, column, locale); });
-          index->ids.push_back(row.id);
+          index->texts.appendRow([&](int column) { return RegisterModel::cellText(*rows, row, column, locale); });
+          index->ids.push_back(rows->rows[row].id);
         }
         return index;
       },
@@ -59,14 +59,13 @@ void QuickSearch::updateRows(int first, int last) {
     reindex();
     return;
   }
-  const QLocale locale;
   for (int row = first; row <= last; ++row) {
-    const RegisterRow& r = m_model->rowAt(row);
-    const auto textOf = [&](int column) { return RegisterModel::cellText(r, column, locale); };
-    const auto at = std::find(m_index->ids.cbegin(), m_index->ids.cend(), r.id);
+    const qint64 id = m_model->rowAt(row).id;
+    const auto textOf = [&](int column) { return m_model->cellText(row, column); };
+    const auto at = std::find(m_index->ids.cbegin(), m_index->ids.cend(), id);
     if (at == m_index->ids.cend()) {
       m_index->texts.appendRow(textOf);
-      m_index->ids.push_back(r.id);
+      m_index->ids.push_back(id);
     } else {
       m_index->texts.setRow(int(at - m_index->ids.cbegin()), textOf);
     }

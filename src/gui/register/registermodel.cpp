@@ -4,8 +4,10 @@
 #include "core/common/numbers.h"
 
 #include <QBrush>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <utility>
 
 namespace vh {
 
@@ -15,6 +17,9 @@ const char* const kHeaders[kRegisterColumnCount] = {
     "№ заказа", "Начало",       "Окончание",         "Клиент",      "Заказчик", "Тип транспорта", "Маршрут",
     "Груз",     "Получатель",   "Экспедиция",        "Исполнитель", "Номер ТС", "Водитель",       "Сумма заказа",
     "Валюта",   "Клиент, руб.", "Исполнителю, руб.", "Прибыль",     "Автор"};
+
+// Rows from which a register shown before is freed on a pool thread.
+constexpr size_t kFreedBeside = 10000;
 
 bool isNumeric(int column) {
   return column == RegisterModel::ColId || column == RegisterModel::ColSum || column == RegisterModel::ColClientRub ||
@@ -33,52 +38,61 @@ QString RegisterModel::headerText(int column) {
   return QString::fromUtf8(kHeaders[column]);
 }
 
-void RegisterModel::setRows(std::vector<RegisterRow> rows) {
+void RegisterModel::setRows(RegisterRows rows) {
+  Q_ASSERT(std::is_sorted(rows.rows.cbegin(), rows.rows.cend(),
+                          [](const RegisterRow& a, const RegisterRow& b) { return a.id < b.id; }));
   beginResetModel();
-  m_rows = std::make_shared<std::vector<RegisterRow>>(std::move(rows));
-  m_rowOfId.clear();
-  m_rowOfId.reserve(qsizetype(m_rows->size()));
+  std::shared_ptr<RegisterRows> before = std::exchange(m_register, std::make_shared<RegisterRows>(std::move(rows)));
   m_colors.clear();
-  for (size_t i = 0; i < m_rows->size(); ++i) {
-    m_rowOfId.insert((*m_rows)[i].id, int(i));
-    noteColor((*m_rows)[i].colorText);
-  }
+  for (const RegisterRow& row : m_register->rows)
+    noteColor(row.texts[RegisterRow::ColorText]);
   endResetModel();
+  // Freeing a large register takes a moment that the user need not wait for.
+  if (before.use_count() == 1 && before->rows.size() >= kFreedBeside)
+    QThreadPool::globalInstance()->start([freed = std::move(before)] {});
 }
 
-void RegisterModel::noteColor(const QString& text) {
-  if (text.isEmpty() || m_colors.contains(text))
+void RegisterModel::noteColor(RegisterTexts::Ref text) {
+  if (text == 0 || m_colors.contains(text))
     return;
-  const auto parsed = parseColorText(text);
+  const auto parsed = parseColorText(m_register->texts[text]);
   m_colors.insert(text, parsed && !parsed->isWhite() ? QColor(parsed->red, parsed->green, parsed->blue) : QColor());
 }
 
-std::vector<RegisterRow>& RegisterModel::rowsToChange() {
-  if (m_rows.use_count() > 1)
-    m_rows = std::make_shared<std::vector<RegisterRow>>(*m_rows);
-  return *m_rows;
+RegisterRows& RegisterModel::rowsToChange() {
+  if (m_register.use_count() > 1)
+    m_register = std::make_shared<RegisterRows>(*m_register);
+  return *m_register;
 }
 
-void RegisterModel::putOrder(RegisterRow row) {
-  noteColor(row.colorText);
-  std::vector<RegisterRow>& rows = rowsToChange();
+void RegisterModel::putOrder(RegisterRows one) {
+  Q_ASSERT(one.rows.size() == 1);
+  RegisterRows& shown = rowsToChange();
+  RegisterRow row = std::move(one.rows.front());
+  // Its texts join the register's; the few a save adds go with the next reload.
+  for (RegisterTexts::Ref& text : row.texts)
+    text = shown.texts.add(one.texts[text]);
+  noteColor(row.texts[RegisterRow::ColorText]);
   if (const int at = rowOfId(row.id); at >= 0) {
-    rows[size_t(at)] = std::move(row);
+    shown.rows[size_t(at)] = std::move(row);
     emit dataChanged(index(at, 0), index(at, kRegisterColumnCount - 1));
     return;
   }
-  const auto place =
-      std::lower_bound(rows.begin(), rows.end(), row.id, [](const RegisterRow& r, qint64 id) { return r.id < id; });
-  const int at = int(place - rows.begin());
+  const auto place = lowerBound(row.id);
+  const int at = int(place - shown.rows.cbegin());
   beginInsertRows({}, at, at);
-  rows.insert(place, std::move(row));
-  for (int i = at; i < int(rows.size()); ++i)
-    m_rowOfId.insert(rows[size_t(i)].id, i);
+  shown.rows.insert(place, std::move(row));
   endInsertRows();
 }
 
+std::vector<RegisterRow>::const_iterator RegisterModel::lowerBound(qint64 id) const {
+  return std::lower_bound(m_register->rows.cbegin(), m_register->rows.cend(), id,
+                          [](const RegisterRow& r, qint64 value) { return r.id < value; });
+}
+
 int RegisterModel::rowOfId(qint64 id) const {
-  return m_rowOfId.value(id, -1);
+  const auto at = lowerBound(id);
+  return at != m_register->rows.cend() && at->id == id ? int(at - m_register->rows.cbegin()) : -1;
 }
 
 void RegisterModel::removeOrder(qint64 id) {
@@ -86,56 +100,53 @@ void RegisterModel::removeOrder(qint64 id) {
   if (row < 0)
     return;
   beginRemoveRows({}, row, row);
-  std::vector<RegisterRow>& rows = rowsToChange();
+  std::vector<RegisterRow>& rows = rowsToChange().rows;
   rows.erase(rows.begin() + row);
-  m_rowOfId.remove(id);
-  for (auto it = m_rowOfId.begin(); it != m_rowOfId.end(); ++it) {
-    if (it.value() > row)
-      --it.value();
-  }
   endRemoveRows();
 }
 
 int RegisterModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : int(m_rows->size());
+  return parent.isValid() ? 0 : int(m_register->rows.size());
 }
 
 int RegisterModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : kRegisterColumnCount;
 }
 
-QString RegisterModel::cellText(const RegisterRow& r, int column, const QLocale& locale) {
+QString RegisterModel::cellText(const RegisterRows& from, size_t row, int column, const QLocale& locale) {
+  const RegisterRow& r = from.rows[row];
   const auto moment = [](const QDateTime& t) {
     return t.isValid() ? t.toString(QStringLiteral("dd.MM. — HH:mm")) : QString();
   };
   const auto number = [&locale](double v) { return formatGeneral(v, locale); };
+  const auto text = [&](RegisterRow::Text which) { return from.text(r, which); };
   switch (column) {
   case ColId: return QString::number(r.id);
   case ColStart: return moment(r.start);
   case ColEnd: return moment(r.end);
-  case ColClient: return r.client;
-  case ColContactPerson: return r.contactPerson;
-  case ColVehicleType: return r.vehicleType;
-  case ColRoute: return r.route;
-  case ColFreight: return r.freight;
-  case ColReceiver: return r.receiver;
-  case ColExpedition: return r.expedition;
-  case ColCarrier: return r.carrier;
-  case ColPlate: return r.plate;
-  case ColDriver: return r.driver;
+  case ColClient: return text(RegisterRow::Client);
+  case ColContactPerson: return text(RegisterRow::ContactPerson);
+  case ColVehicleType: return text(RegisterRow::VehicleType);
+  case ColRoute: return text(RegisterRow::Route);
+  case ColFreight: return text(RegisterRow::Freight);
+  case ColReceiver: return text(RegisterRow::Receiver);
+  case ColExpedition: return text(RegisterRow::Expedition);
+  case ColCarrier: return text(RegisterRow::Carrier);
+  case ColPlate: return text(RegisterRow::Plate);
+  case ColDriver: return text(RegisterRow::Driver);
   case ColSum: return number(r.sum);
-  case ColCurrency: return r.currency;
+  case ColCurrency: return text(RegisterRow::Currency);
   case ColClientRub: return number(r.clientRub);
   case ColCarrierRub: return number(r.carrierRub);
   case ColProfit: return number(r.profit);
-  case ColAuthor: return r.author;
+  case ColAuthor: return text(RegisterRow::Author);
   default: return {};
   }
 }
 
 int RegisterModel::compare(int rowA, int rowB, int column) const {
-  const RegisterRow& a = m_rows->at(size_t(rowA));
-  const RegisterRow& b = m_rows->at(size_t(rowB));
+  const RegisterRow& a = rowAt(rowA);
+  const RegisterRow& b = rowAt(rowB);
   switch (column) {
   case ColId: return compareValues(a.id, b.id);
   case ColStart: return compareValues(a.start, b.start);
@@ -149,9 +160,9 @@ int RegisterModel::compare(int rowA, int rowB, int column) const {
 }
 
 QVariant RegisterModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= int(m_rows->size()))
+  if (!index.isValid() || index.row() >= rowCount())
     return {};
-  const RegisterRow& r = (*m_rows)[size_t(index.row())];
+  const RegisterRow& r = rowAt(index.row());
   switch (role) {
   case Qt::DisplayRole: {
     QString text = cellText(index.row(), index.column());
@@ -160,14 +171,14 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const {
       text.replace(u'\n', QStringLiteral(" ¶ "));
     return text;
   }
-  case Qt::ToolTipRole:
-    if (index.column() == ColExpedition && r.expedition.contains(u'\n'))
-      return r.expedition;
+  case Qt::ToolTipRole: {
+    const QString& expedition = m_register->text(r, RegisterRow::Expedition);
+    if (index.column() == ColExpedition && expedition.contains(u'\n'))
+      return expedition;
     return {};
+  }
   case Qt::BackgroundRole: {
-    if (r.colorText.isEmpty())
-      return {};
-    const QColor color = m_colors.value(r.colorText);
+    const QColor color = m_colors.value(r.texts[RegisterRow::ColorText]);
     return color.isValid() ? QVariant(QBrush(color)) : QVariant();
   }
   case Qt::ForegroundRole:

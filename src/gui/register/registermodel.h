@@ -8,7 +8,6 @@
 #include <QHash>
 
 #include <memory>
-#include <vector>
 
 namespace vh {
 
@@ -45,23 +44,23 @@ public:
 
   static QString headerText(int column);
 
-  void setRows(std::vector<RegisterRow> rows);
-  const RegisterRow& rowAt(int row) const { return m_rows->at(size_t(row)); }
+  // Shows these rows; they come in the order of their numbers, as read.
+  void setRows(RegisterRows rows);
+  const RegisterRow& rowAt(int row) const { return m_register->rows.at(size_t(row)); }
   // Row index of an order, or -1.
   int rowOfId(qint64 id) const;
   void removeOrder(qint64 id);
-  // Puts an order's row in place of the one it had, or adds it where the
-  // register's order by number puts it.
-  void putOrder(RegisterRow row);
+  // Puts an order's row (the one row of `one`) in place of the one it had,
+  // or adds it where the register's order by number puts it.
+  void putOrder(RegisterRows one);
 
   // The text a cell shows (what the find command and the quick search search).
-  QString cellText(int row, int column) const { return cellText(m_rows->at(size_t(row)), column, m_locale); }
-  // The same for a row held elsewhere, numbers written in locale; safe on any thread.
-  static QString cellText(const RegisterRow& row, int column, const QLocale& locale);
-  const std::vector<RegisterRow>& rows() const { return *m_rows; }
+  QString cellText(int row, int column) const { return cellText(*m_register, size_t(row), column, m_locale); }
+  // The same for rows held elsewhere, numbers written in locale; safe on any thread.
+  static QString cellText(const RegisterRows& from, size_t row, int column, const QLocale& locale);
   // The same rows for work in the background, without a copy; a change made
   // while it still reads them copies them first.
-  std::shared_ptr<const std::vector<RegisterRow>> sharedRows() const { return m_rows; }
+  std::shared_ptr<const RegisterRows> sharedRows() const { return m_register; }
   // Orders two rows by one column's value (not its text): numbers and dates compare as such.
   int compare(int rowA, int rowB, int column) const;
 
@@ -71,13 +70,14 @@ public:
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-  void noteColor(const QString& text);
-  std::vector<RegisterRow>& rowsToChange();
+  void noteColor(RegisterTexts::Ref text);
+  RegisterRows& rowsToChange();
+  // The first row whose number is not below id.
+  std::vector<RegisterRow>::const_iterator lowerBound(qint64 id) const;
 
-  std::shared_ptr<std::vector<RegisterRow>> m_rows = std::make_shared<std::vector<RegisterRow>>();
-  QHash<qint64, int> m_rowOfId;
+  std::shared_ptr<RegisterRows> m_register = std::make_shared<RegisterRows>();
   // Parsed order colours by colour text; an invalid text gives no colour.
-  QHash<QString, QColor> m_colors;
+  QHash<RegisterTexts::Ref, QColor> m_colors;
   QLocale m_locale;
 };
 

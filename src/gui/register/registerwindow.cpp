@@ -377,15 +377,16 @@ void RegisterWindow::reloadRegister(bool filtered) {
   m_grid->setUpdatesEnabled(false);
   m_layingOut = true;
 
-  // The rows shown go before the new ones come, so that a large register is
-  // not held twice; the grid is refilled completely in any case.
-  m_model->setRows({});
+  // The rows shown stay until the new ones have come and are then freed
+  // beside the user's work: read into just freed blocks, a large register
+  // reads slower and even takes more memory at its peak (measured at
+  // 100 000 orders).
   RegisterRepository repository(m_context.db());
   auto rows = repository.load(filtered ? &m_filter : nullptr);
   clearSort();
   for (int n = 0; n < kRegisterColumnCount; ++n)
     m_grid->setColumnHidden(n, false);
-  m_model->setRows(rows ? std::move(rows).value() : std::vector<RegisterRow>{});
+  m_model->setRows(rows ? std::move(rows).value() : RegisterRows{});
   setFilterPanel(filtered, m_model->rowCount());
   applyColumnLayout();
   m_layingOut = false;
@@ -395,7 +396,12 @@ void RegisterWindow::reloadRegister(bool filtered) {
   if (remembered)
     selectOrder(*remembered);
   updateSelectedCount();
-  const Result<void> counted = showActiveCount(repository);
+  // Unfiltered, the grid lists exactly the active orders: no need to count them.
+  Result<void> counted;
+  if (rows && !filtered)
+    setActivePanel(m_model->rowCount());
+  else
+    counted = showActiveCount(repository);
   QApplication::restoreOverrideCursor();
   if (!rows)
     msg::failure(this, rows.error());
@@ -410,16 +416,16 @@ void RegisterWindow::reloadOrder(qint64 id) {
     return;
   }
   RegisterRepository repository(m_context.db());
-  auto row = repository.loadOrder(id, filterOn() ? &m_filter : nullptr);
-  if (!row) {
-    msg::failure(this, row.error());
+  auto listed = repository.loadOrder(id, filterOn() ? &m_filter : nullptr);
+  if (!listed) {
+    msg::failure(this, listed.error());
     return;
   }
   // As after a reload: the statement's order and no find position.
   clearSort();
   m_findRow = m_findColumn = -1;
-  if (*row) {
-    m_model->putOrder(std::move(**row));
+  if (!listed->rows.empty()) {
+    m_model->putOrder(std::move(listed).value());
   } else {
     // Gone from the grid: like a reload, no other row takes its selection.
     const bool wasCurrent = selectedOrder() == id;
@@ -443,8 +449,12 @@ Result<void> RegisterWindow::showActiveCount(RegisterRepository& repository) {
   const auto active = repository.countActive();
   if (!active)
     return active.error();
-  m_panels[0]->setText(QStringLiteral("Всего активных заказов: %1").arg(*active));
+  setActivePanel(*active);
   return {};
+}
+
+void RegisterWindow::setActivePanel(qint64 active) {
+  m_panels[0]->setText(QStringLiteral("Всего активных заказов: %1").arg(active));
 }
 
 void RegisterWindow::applyColumnLayout() {

@@ -99,6 +99,7 @@ private:
   void clearSort();
   // Status panel 1 with the count of active orders, or why it cannot be had.
   Result<void> showActiveCount(RegisterRepository& repository);
+  void setActivePanel(qint64 active);
   void columnItemClick(int column, bool checked);
   void showColsAllBtnClick();
   void autosizeByContentClick();

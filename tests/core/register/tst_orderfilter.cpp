@@ -60,7 +60,7 @@ public:
     if (!rows)
       qFatal("filtered register failed: %s", qPrintable(rows.error().text));
     Ids out;
-    for (const RegisterRow& row : *rows)
+    for (const RegisterRow& row : rows->rows)
       out.append(row.id);
     return out;
   }
@@ -249,29 +249,46 @@ private Q_SLOTS:
     const auto rows = RegisterRepository(m_fixture->data.db()).load();
     VH_VERIFY_OK(rows);
     Ids ids;
-    for (const RegisterRow& row : *rows)
+    for (const RegisterRow& row : rows->rows)
       ids.append(row.id);
     QCOMPARE(ids, (Ids{1, 2, 4}));
   }
 
-  // Free texts are shared while they repeat and read afresh once they stop
-  // repeating: a register long enough for both reads every text as stored.
-  void readsEveryTextOfALongRegister() {
+  // Free texts and moments are shared while they repeat, free texts read
+  // afresh once they stop repeating: a register long enough for all of that
+  // reads every value as stored.
+  void readsEveryValueOfALongRegister() {
     test::TestDatabase data;
     const int count = 3000;
-    data.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<:count) "
-                             "INSERT INTO Заявки (Маршрут, Получатель, Груз, Done) "
-                             "SELECT 'Москва — Рига ' || (i % 7), CASE WHEN i % 5 = 0 THEN '' ELSE 'Получатель ' || i "
-                             "END, CASE WHEN i % 2 = 0 THEN 'Груз ' || i ELSE 'Мебель' END, False FROM n"),
-              {{"count", count}});
+    // Starts at 500 distinct moments, 70 minutes apart; ends an hour after
+    // the start, or not set.
+    const auto startOf = [](qint64 id) {
+      return QDateTime(QDate(2026, 3, 1), QTime(8, 0)).addSecs((id % 500) * 70 * 60);
+    };
+    {
+      Transaction transaction(data.db());
+      for (int i = 1; i <= count; ++i) {
+        data.exec(QStringLiteral("INSERT INTO Заявки (Маршрут, Получатель, Груз, НачалоЗаказа, ОкончаниеЗаказа, Done) "
+                                 "VALUES (:route, :receiver, :freight, :start, :end, False)"),
+                  {{"route", QStringLiteral("Москва — Рига %1").arg(i % 7)},
+                   {"receiver", i % 5 == 0 ? QString() : QStringLiteral("Получатель %1").arg(i)},
+                   {"freight", i % 2 == 0 ? QStringLiteral("Груз %1").arg(i) : QStringLiteral("Мебель")},
+                   {"start", startOf(i)},
+                   {"end", i % 3 == 0 ? QVariant(QMetaType(QMetaType::QDateTime)) : startOf(i).addSecs(3600)}});
+      }
+      transaction.commit();
+    }
     const auto rows = RegisterRepository(data.db()).load();
     VH_VERIFY_OK(rows);
-    QCOMPARE(int(rows->size()), count);
-    for (const RegisterRow& row : *rows) {
+    QCOMPARE(int(rows->rows.size()), count);
+    for (const RegisterRow& row : rows->rows) {
       const qint64 i = row.id;
-      QCOMPARE(row.route, QStringLiteral("Москва — Рига %1").arg(i % 7));
-      QCOMPARE(row.receiver, i % 5 == 0 ? QString() : QStringLiteral("Получатель %1").arg(i));
-      QCOMPARE(row.freight, i % 2 == 0 ? QStringLiteral("Груз %1").arg(i) : QStringLiteral("Мебель"));
+      QCOMPARE(rows->text(row, RegisterRow::Route), QStringLiteral("Москва — Рига %1").arg(i % 7));
+      QCOMPARE(rows->text(row, RegisterRow::Receiver), i % 5 == 0 ? QString() : QStringLiteral("Получатель %1").arg(i));
+      QCOMPARE(rows->text(row, RegisterRow::Freight),
+               i % 2 == 0 ? QStringLiteral("Груз %1").arg(i) : QStringLiteral("Мебель"));
+      QCOMPARE(row.start, startOf(i));
+      QCOMPARE(row.end, i % 3 == 0 ? QDateTime() : startOf(i).addSecs(3600));
     }
   }
 
