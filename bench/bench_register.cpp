@@ -6,7 +6,9 @@
 // Without orders it runs 10 000, 100 000 and 300 000. Each size runs in a
 // process of its own, so that its peak memory is its own. A database given on
 // the command line (for one size) is made when missing and reused otherwise;
-// without one, the generated databases are kept in the temporary folder.
+// without one, the generated databases are kept in the temporary folder. A
+// server's address (postgresql://...) measures the register on that server;
+// its database is a generated one copied there with --copy-database.
 #include "benchdata.h"
 #include "core/db/dialect.h"
 #include "core/db/statement.h"
@@ -30,10 +32,12 @@
 #include <QSqlDriver>
 #include <QTimer>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 using vh::bench::peakMemoryMb;
 
@@ -56,12 +60,10 @@ double msSince(const QElapsedTimer& timer) {
   return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// Steps through the register statement with the engine's own interface and
+// Steps through the register statement with SQLite's own interface and
 // reads every value once, as any reader must: the floor for a reload.
-double engineMs(vh::Database& db, const vh::RegisterConditions* conditions) {
+double sqliteEngineMs(sqlite3* engine, vh::Database& db, const vh::RegisterConditions* conditions) {
   const vh::PositionalStatement statement = vh::toPositional(vh::RegisterRepository::statementText(conditions));
-  const QVariant handle = db.connection().driver()->handle();
-  sqlite3* engine = *static_cast<sqlite3* const*>(handle.constData());
   QElapsedTimer timer;
   timer.start();
   sqlite3_stmt* stmt = nullptr;
@@ -98,6 +100,51 @@ double engineMs(vh::Database& db, const vh::RegisterConditions* conditions) {
   static volatile qint64 sink = 0;
   sink = sink + touched;
   return ms;
+}
+
+// The same on a server through libpq: the statement run, its rows received
+// and every value looked at once.
+double serverEngineMs(PGconn* engine, vh::Database& db, const vh::RegisterConditions* conditions) {
+  const vh::PositionalStatement statement = vh::toPositional(vh::RegisterRepository::statementText(conditions), true);
+  QElapsedTimer timer;
+  timer.start();
+  QList<QByteArray> texts;
+  std::vector<const char*> params;
+  for (const QString& name : statement.names) {
+    const QVariant value = db.dialect().toEngine(conditions->values.value(name));
+    texts.append(value.isNull() ? QByteArray() : value.toString().toUtf8());
+  }
+  for (const QByteArray& text : texts)
+    params.push_back(text.isNull() ? nullptr : text.constData());
+  // Row by row, as the program reads, so that the result is never held whole.
+  if (!PQsendQueryParams(engine, statement.text.toUtf8().constData(), int(params.size()), nullptr, params.data(),
+                         nullptr, nullptr, 0))
+    return -1;
+  PQsetSingleRowMode(engine);
+  qint64 touched = 0;
+  bool failed = false;
+  while (PGresult* result = PQgetResult(engine)) {
+    const ExecStatusType status = PQresultStatus(result);
+    failed = failed || (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK);
+    for (int row = 0, rows = PQntuples(result), columns = PQnfields(result); row < rows; ++row) {
+      for (int column = 0; column < columns; ++column)
+        touched += PQgetlength(result, row, column) + *PQgetvalue(result, row, column);
+    }
+    PQclear(result);
+  }
+  if (failed)
+    return -1;
+  const double ms = msSince(timer);
+  static volatile qint64 sink = 0;
+  sink = sink + touched;
+  return ms;
+}
+
+double engineMs(vh::Database& db, const vh::RegisterConditions* conditions) {
+  const QVariant handle = db.connection().driver()->handle();
+  if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
+    return sqliteEngineMs(*static_cast<sqlite3* const*>(handle.constData()), db, conditions);
+  return serverEngineMs(*static_cast<PGconn* const*>(handle.constData()), db, conditions);
 }
 
 // Runs fn on the modal window once its event loop runs.
@@ -184,7 +231,7 @@ void measureQuickSearch(vh::RegisterRepository& repository, QTextStream& out) {
 
 // The measurements at one size, in this process.
 int measure(const QString& path, QTextStream& out) {
-  auto opened = vh::Database::openSqlite(path);
+  auto opened = vh::Database::open(path);
   if (!opened) {
     out << opened.error().text << Qt::endl;
     return 1;
@@ -389,7 +436,9 @@ int main(int argc, char** argv) {
         path.isEmpty() ? QDir(keep).filePath(QStringLiteral("register-%1-orders-v2.db").arg(orders)) : path;
     out << "== " << orders << " orders, " << file << Qt::endl;
     Measured measured;
-    if (!runChild({QStringLiteral("--generate"), QString::number(orders), file}, out, nullptr) ||
+    // A server's database is made by copying a generated file onto it.
+    const bool server = vh::Database::isServerAddress(file);
+    if ((!server && !runChild({QStringLiteral("--generate"), QString::number(orders), file}, out, nullptr)) ||
         !runChild({QStringLiteral("--measure"), QString::number(orders), file}, out, &measured)) {
       out << "the measurement at " << orders << " orders failed" << Qt::endl;
       return 1;
@@ -399,7 +448,7 @@ int main(int argc, char** argv) {
 
   out << Qt::endl
       << "Medians of " << kRuns << " runs (login " << kLoginRuns
-      << "); engine = the same register statement stepped through the SQLite C API" << Qt::endl;
+      << "); engine = the same register statement through the engine's C API (SQLite, libpq on a server)" << Qt::endl;
   out << "  orders  active  operation                      program ms  engine ms  ratio" << Qt::endl;
   for (const auto& [orders, m] : results) {
     for (const Timing& t : m.timings) {

@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-psql libqt6svg6
   libsqlite3-dev libsodium-dev libcurl4-openssl-dev libpugixml-dev
-  libxlsxwriter-dev libzip-dev
+  libxlsxwriter-dev libzip-dev libpq-dev
   fonts-dejavu-core
 )
 if [ "${1:-}" = "--tests" ]; then

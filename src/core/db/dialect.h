@@ -49,6 +49,9 @@ public:
   // none, and the caller reads through a Statement instead.
   virtual std::unique_ptr<RowCursor> openCursor(const QSqlDatabase& connection, const QString& sql,
                                                 const QVariantList& values) const;
+  // Whether openCursor's statements number their placeholders ('$1') rather
+  // than mark them with '?'.
+  virtual bool numbersPlaceholders() const { return false; }
 };
 
 // Reads a date and time however the engine returned it.

@@ -1,15 +1,130 @@
 #include "core/db/postgresdialect.h"
 
 #include "core/common/result.h"
+#include "core/db/enginefailure.h"
+#include "core/db/rowcursor.h"
 #include "core/db/sqlitedialect.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimeZone>
 
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <memory>
+#include <vector>
+
 namespace vh {
+
+namespace {
+
+// The register's read straight through libpq, one row at a time: no QVariant
+// per value and no result held whole. Values come as the server's text. The
+// connection serves nothing else until the cursor is done or gone.
+class PostgresCursor final : public RowCursor {
+public:
+  PostgresCursor(const PostgresDialect& dialect, PGconn* connection, const QString& sql, const QVariantList& values) :
+      m_dialect(dialect), m_connection(connection) {
+    std::vector<QByteArray> texts;
+    texts.reserve(size_t(values.size()));
+    std::vector<const char*> params;
+    for (const QVariant& value : values) {
+      texts.push_back(paramText(value));
+      params.push_back(texts.back().isNull() ? nullptr : texts.back().constData());
+    }
+    if (!PQsendQueryParams(m_connection, sql.toUtf8().constData(), int(params.size()), nullptr, params.data(), nullptr,
+                           nullptr, 0))
+      failHere(nullptr);
+    m_sent = true;
+    // Without it the rows come at once, which reads the same, only held whole.
+    PQsetSingleRowMode(m_connection);
+  }
+  ~PostgresCursor() override {
+    // Read out, so that the connection takes the next statement.
+    if (m_sent) {
+      m_result.reset();
+      while (PGresult* rest = PQgetResult(m_connection))
+        PQclear(rest);
+    }
+  }
+  PostgresCursor(const PostgresCursor&) = delete;
+  PostgresCursor& operator=(const PostgresCursor&) = delete;
+
+  bool next() override {
+    if (m_result && ++m_row < PQntuples(m_result.get()))
+      return true;
+    for (;;) {
+      m_result.reset(PQgetResult(m_connection));
+      if (!m_result) {
+        m_sent = false;
+        return false;
+      }
+      const ExecStatusType status = PQresultStatus(m_result.get());
+      if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)
+        failHere(m_result.get());
+      m_row = 0;
+      if (PQntuples(m_result.get()) > 0)
+        return true;
+    }
+  }
+  bool isNull(int column) const override { return PQgetisnull(m_result.get(), m_row, column); }
+  qint64 integer(int column) const override {
+    const QByteArrayView text = utf8(column);
+    if (text == "t" || text == "f")
+      return text == "t" ? 1 : 0;
+    qint64 value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  }
+  double number(int column) const override {
+    const QByteArrayView text = utf8(column);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  }
+  QByteArrayView utf8(int column) const override {
+    return QByteArrayView(PQgetvalue(m_result.get(), m_row, column), PQgetlength(m_result.get(), m_row, column));
+  }
+  QDateTime dateTime(int column) const override {
+    return isNull(column) ? QDateTime() : dateTimeFromEngineText(utf8(column));
+  }
+
+private:
+  // A value as the server reads it from text, as the driver would write it.
+  static QByteArray paramText(const QVariant& value) {
+    if (value.isNull())
+      return {};
+    switch (value.metaType().id()) {
+    case QMetaType::Bool: return value.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    case QMetaType::Double: return QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    default: return value.toString().toUtf8();
+    }
+  }
+
+  [[noreturn]] void failHere(const PGresult* result) const {
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QString text = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_connection));
+    fail(engineError(m_dialect, QSqlError(QStringLiteral("Unable to execute statement"), text.trimmed(),
+                                          QSqlError::StatementError, QString::fromLatin1(state))));
+  }
+
+  struct Clear {
+    void operator()(PGresult* result) const { PQclear(result); }
+  };
+
+  const PostgresDialect& m_dialect;
+  PGconn* m_connection;
+  std::unique_ptr<PGresult, Clear> m_result;
+  int m_row = 0;
+  bool m_sent = false;
+};
+
+} // namespace
 
 void PostgresDialect::prepareConnection(QSqlDatabase& connection) const {
   QSqlQuery query(connection);
@@ -45,6 +160,17 @@ EngineFailure PostgresDialect::classify(const QSqlError& error) const {
   if (state.isEmpty() && (text.contains(QLatin1String("connection")) || text.contains(QLatin1String("server"))))
     return EngineFailure::Unreachable;
   return EngineFailure::Other;
+}
+
+std::unique_ptr<RowCursor> PostgresDialect::openCursor(const QSqlDatabase& connection, const QString& sql,
+                                                       const QVariantList& values) const {
+  const QVariant handle = connection.driver()->handle();
+  // The driver names the handle's type by libpq's struct.
+  const bool libpq = qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0;
+  auto* engine = libpq ? *static_cast<PGconn* const*>(handle.constData()) : nullptr;
+  if (!engine)
+    return nullptr;
+  return std::make_unique<PostgresCursor>(*this, engine, sql, values);
 }
 
 QVariant PostgresDialect::toEngine(const QVariant& value) const {

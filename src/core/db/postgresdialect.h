@@ -19,6 +19,9 @@ public:
   bool streamsRows() const override { return false; }
   bool insertReturnsId() const override { return true; }
   EngineFailure classify(const QSqlError& error) const override;
+  std::unique_ptr<RowCursor> openCursor(const QSqlDatabase& connection, const QString& sql,
+                                        const QVariantList& values) const override;
+  bool numbersPlaceholders() const override { return true; }
 };
 
 } // namespace vh

@@ -38,7 +38,7 @@ private:
 } // namespace
 
 std::unique_ptr<RowCursor> openRowCursor(Database& db, const QString& sql, const QVariantMap& values) {
-  const PositionalStatement positional = toPositional(sql);
+  const PositionalStatement positional = toPositional(sql, db.dialect().numbersPlaceholders());
   QVariantList bound;
   bound.reserve(positional.names.size());
   for (const QString& name : positional.names) {

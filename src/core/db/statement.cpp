@@ -55,7 +55,7 @@ bool writesData(const QString& sql) {
 
 } // namespace
 
-PositionalStatement toPositional(const QString& sql) {
+PositionalStatement toPositional(const QString& sql, bool numbered) {
   PositionalStatement out;
   out.text.reserve(sql.size());
   qsizetype i = 0;
@@ -77,7 +77,7 @@ PositionalStatement toPositional(const QString& sql) {
       while (end < sql.size() && isNameChar(sql.at(end)))
         ++end;
       out.names.append(sql.mid(i + 1, end - i - 1));
-      out.text += u'?';
+      out.text += numbered ? QStringLiteral("$%1").arg(out.names.size()) : QStringLiteral("?");
       i = end;
       continue;
     }

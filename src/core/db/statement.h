@@ -15,15 +15,16 @@ class Database;
 
 // A statement text with its named parameters turned into positional ones.
 struct PositionalStatement final {
-  QString text;      // ':Имя' replaced by '?'
-  QStringList names; // the name behind each '?', in order; a name may repeat
+  QString text;      // ':Имя' replaced by '?' (or '$1', '$2', ...)
+  QStringList names; // the name behind each placeholder, in order; a name may repeat
 };
 
 // Rewrites ":Имя" (letters of any alphabet, digits, '_') to '?', leaving
 // quoted literals, quoted identifiers, comments and '::' casts untouched. Qt
 // binds only ASCII names, so the statements can keep their readable Cyrillic
-// parameter names this way.
-PositionalStatement toPositional(const QString& sql);
+// parameter names this way. Numbered, the placeholders are '$1', '$2', ...,
+// as PostgreSQL's own interface takes them.
+PositionalStatement toPositional(const QString& sql, bool numbered = false);
 
 // Escapes '%', '_' and '\' in a user's text and wraps it in '%', for
 // "lower(col) LIKE lower(:p) ESCAPE '\'": the text matches anywhere, literally.

@@ -35,6 +35,11 @@ private Q_SLOTS:
     const PositionalStatement out = toPositional(sql);
     QCOMPARE(out.text, positional);
     QCOMPARE(out.names, names);
+    // Numbered, each placeholder in turn, a repeated name too.
+    QString numbered = positional;
+    for (int n = 1; numbered.contains(u'?'); ++n)
+      numbered.replace(numbered.indexOf(u'?'), 1, QStringLiteral("$%1").arg(n));
+    QCOMPARE(toPositional(sql, true).text, numbered);
   }
 
   // Values with quotes and colons are only ever data.

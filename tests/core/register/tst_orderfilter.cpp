@@ -254,6 +254,20 @@ private Q_SLOTS:
     QCOMPARE(ids, (Ids{1, 2, 4}));
   }
 
+  // A read the engine refuses says why, and the connection serves the next
+  // read as before.
+  void failedReadLeavesTheConnectionReady() {
+    RegisterRepository repository(m_fixture->data.db());
+    const RegisterConditions broken{{QStringLiteral("Заявки.НетТакогоПоля=:x")}, {{QStringLiteral("x"), 1}}};
+    const auto failed = repository.load(&broken);
+    QVERIFY(!failed);
+    QVERIFY2(failed.error().detail.contains(QStringLiteral("НетТакогоПоля"), Qt::CaseInsensitive),
+             qPrintable(failed.error().fullText()));
+    const auto rows = repository.load();
+    VH_VERIFY_OK(rows);
+    QCOMPARE(int(rows->rows.size()), 3);
+  }
+
   // Free texts and moments are shared while they repeat, free texts read
   // afresh once they stop repeating: a register long enough for all of that
   // reads every value as stored.
