@@ -29,7 +29,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QPushButton>
-#include <QSqlDriver>
 #include <QTimer>
 
 #include <libpq-fe.h>
@@ -141,10 +140,9 @@ double serverEngineMs(PGconn* engine, vh::Database& db, const vh::RegisterCondit
 }
 
 double engineMs(vh::Database& db, const vh::RegisterConditions* conditions) {
-  const QVariant handle = db.connection().driver()->handle();
-  if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
-    return sqliteEngineMs(*static_cast<sqlite3* const*>(handle.constData()), db, conditions);
-  return serverEngineMs(*static_cast<PGconn* const*>(handle.constData()), db, conditions);
+  if (auto* engine = static_cast<sqlite3*>(vh::engineHandle(db.connection(), "sqlite3*")))
+    return sqliteEngineMs(engine, db, conditions);
+  return serverEngineMs(static_cast<PGconn*>(vh::engineHandle(db.connection(), "pg_conn*")), db, conditions);
 }
 
 // Runs fn on the modal window once its event loop runs.

@@ -8,7 +8,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
-#include <QUrl>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +16,6 @@
 namespace {
 
 const char* const kDefaultAdminPassword = "admin";
-
-// A location as printed: an address never shows a password typed into it.
-QString shown(const QString& location) {
-  return vh::Database::isServerAddress(location) ? QUrl(location.trimmed()).toString(QUrl::RemovePassword) : location;
-}
 
 bool wantsConsole(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -80,7 +74,8 @@ int runConsole(int argc, char** argv) {
         from, to, [&](const QString& table) { out << QStringLiteral("Копируется %1…").arg(table) << Qt::endl; });
     if (!copied) {
       err << copied.error().fullText() << Qt::endl;
-      err << QStringLiteral("База данных не скопирована: в %1 ничего не записано.").arg(shown(to)) << Qt::endl;
+      err << QStringLiteral("База данных не скопирована: в %1 ничего не записано.").arg(vh::Database::shownLocation(to))
+          << Qt::endl;
       return 1;
     }
     qint64 rows = 0;
@@ -92,7 +87,7 @@ int runConsole(int argc, char** argv) {
                           "источником.")
                .arg(rows)
                .arg(copied->size())
-               .arg(shown(to))
+               .arg(vh::Database::shownLocation(to))
         << Qt::endl;
     return 0;
   }
@@ -109,7 +104,8 @@ int runConsole(int argc, char** argv) {
     return 1;
   }
   out << QStringLiteral("Создана база данных %1%2.")
-             .arg(shown(path), options.demo ? QStringLiteral(" с демонстрационными данными") : QString())
+             .arg(vh::Database::shownLocation(path),
+                  options.demo ? QStringLiteral(" с демонстрационными данными") : QString())
       << Qt::endl;
   out << QStringLiteral("Вход: логин Administrator, пароль «%1».").arg(options.adminPassword) << Qt::endl;
   if (options.demo)

@@ -7,6 +7,7 @@
 #include "core/db/statement.h"
 
 #include <QAtomicInt>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -91,7 +92,7 @@ Result<ServerAddress> parseServerAddress(const QString& address) {
   parsed.host = url.host();
   parsed.port = url.port(5432);
   parsed.database = url.path().mid(1);
-  parsed.shown = url.toString(QUrl::RemovePassword);
+  parsed.shown = Database::shownLocation(address);
   const QString expected = QStringLiteral("Адрес базы данных записывается так: "
                                           "postgresql://пользователь@сервер:порт/база.");
   if (!url.isValid() || parsed.host.isEmpty() || parsed.database.isEmpty() || parsed.user.isEmpty() ||
@@ -141,6 +142,11 @@ bool Database::isServerAddress(const QString& location) {
 
 bool Database::isServer() const {
   return m_dialect->driverName() == PostgresDialect().driverName();
+}
+
+QString Database::shownLocation(const QString& location) {
+  return isServerAddress(location) ? QUrl(location.trimmed()).toString(QUrl::RemovePassword)
+                                   : QDir::toNativeSeparators(location);
 }
 
 Result<std::unique_ptr<Database>> Database::open(const QString& location) {

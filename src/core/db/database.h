@@ -32,6 +32,9 @@ public:
   // Whether location names a PostgreSQL server database,
   // "postgresql://user@host:port/database", rather than a file.
   static bool isServerAddress(const QString& location);
+  // A location as the user reads it: a file path in the system's form, a
+  // server address without any password typed into it.
+  static QString shownLocation(const QString& location);
   // Opens the database of this program at a file path or a server address.
   static Result<std::unique_ptr<Database>> open(const QString& location);
 

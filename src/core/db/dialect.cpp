@@ -3,6 +3,8 @@
 #include "core/db/rowcursor.h"
 
 #include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 
 #include <optional>
 
@@ -54,6 +56,11 @@ template <typename View> std::optional<QDateTime> parseStoredForm(View text) {
 }
 
 } // namespace
+
+void* engineHandle(const QSqlDatabase& connection, const char* typeName) {
+  const QVariant handle = connection.driver()->handle();
+  return qstrcmp(handle.typeName(), typeName) == 0 ? *static_cast<void* const*>(handle.constData()) : nullptr;
+}
 
 std::unique_ptr<RowCursor> Dialect::openCursor(const QSqlDatabase&, const QString&, const QVariantList&) const {
   return nullptr;

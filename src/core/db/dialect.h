@@ -54,6 +54,10 @@ public:
   virtual bool numbersPlaceholders() const { return false; }
 };
 
+// The engine's own handle behind a connection (sqlite3*, PGconn*), when the
+// driver names its type typeName; nullptr otherwise.
+void* engineHandle(const QSqlDatabase& connection, const char* typeName);
+
 // Reads a date and time however the engine returned it.
 QDateTime dateTimeFromEngine(const QVariant& value);
 // The same for a date and time the engine returned as UTF-8 text.

@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimeZone>
@@ -164,10 +163,8 @@ EngineFailure PostgresDialect::classify(const QSqlError& error) const {
 
 std::unique_ptr<RowCursor> PostgresDialect::openCursor(const QSqlDatabase& connection, const QString& sql,
                                                        const QVariantList& values) const {
-  const QVariant handle = connection.driver()->handle();
   // The driver names the handle's type by libpq's struct.
-  const bool libpq = qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0;
-  auto* engine = libpq ? *static_cast<PGconn* const*>(handle.constData()) : nullptr;
+  auto* engine = static_cast<PGconn*>(engineHandle(connection, "pg_conn*"));
   if (!engine)
     return nullptr;
   return std::make_unique<PostgresCursor>(*this, engine, sql, values);

@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -98,8 +97,7 @@ private:
 
 std::unique_ptr<RowCursor> SqliteDialect::openCursor(const QSqlDatabase& connection, const QString& sql,
                                                      const QVariantList& values) const {
-  const QVariant handle = connection.driver()->handle();
-  auto* engine = handle.isValid() ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
+  auto* engine = static_cast<sqlite3*>(engineHandle(connection, "sqlite3*"));
   if (!engine)
     return nullptr;
   return std::make_unique<SqliteCursor>(*this, engine, sql, values);

@@ -4,6 +4,7 @@
 #include "core/db/database.h"
 #include "core/db/dialect.h"
 #include "core/db/enginefailure.h"
+#include "core/db/sqlitedialect.h"
 
 #include <QSqlError>
 
@@ -231,7 +232,7 @@ QString Statement::text(const QString& column) const {
   const QVariant v = value(column);
   // A server returns dates typed; read as text they look as a file keeps them.
   if (v.metaType().id() == QMetaType::QDateTime && !v.isNull())
-    return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return SqliteDialect::formatDateTime(v.toDateTime());
   return v.toString();
 }
 

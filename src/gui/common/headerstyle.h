@@ -6,8 +6,8 @@ namespace vh {
 
 // Column headers whose sort arrow is drawn in a room of its own at the right
 // end of the section, beside the caption rather than over it; the caption is
-// laid out in what is left and shortened with "…" when it does not fit. Set on a header view: header->setStyle(new
-// HeaderStyle(header)).
+// laid out in what is left and shortened with "…" when it does not fit.
+// Set on a header view: header->setStyle(new HeaderStyle(header)).
 class HeaderStyle final : public QProxyStyle {
 public:
   explicit HeaderStyle(QObject* owner);

@@ -54,7 +54,7 @@ void DatabaseLocationDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // config.ini as it is now, resolved as at start-up.
   const AppConfig config(m_context.config().programFolder());
-  m_ui->Path->setText(QDir::toNativeSeparators(config.databasePath()));
+  m_ui->Path->setText(Database::shownLocation(config.databasePath()));
   m_ui->ApplyBtn->setEnabled(false);
   m_ui->Path->setFocus();
 }
@@ -132,7 +132,7 @@ void DatabaseLocationDialog::storeForNextStart(const QString& location) {
   }
   msg::information(this, QStringLiteral("Расположение базы данных «%1» записано в config.ini. Программа будет "
                                         "работать с этой базой данных после перезапуска.")
-                             .arg(QDir::toNativeSeparators(location)));
+                             .arg(Database::shownLocation(location)));
   accept();
 }
 
