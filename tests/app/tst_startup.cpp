@@ -146,6 +146,13 @@ private Q_SLOTS:
     QCOMPARE(messages.last().caption, QStringLiteral("Ошибка"));
     QCOMPARE(messages.last().icon, QMessageBox::Critical);
     QCOMPARE(messages.last().buttons, QMessageBox::Ok);
+
+    // Without config.ini: the default file next to the program.
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("config.ini"))));
+    QCOMPARE(vh::runProgram(*qApp, dir.path()), 1);
+    QCOMPARE(messages.last().text, QStringLiteral("Не найден файл базы данных \"%1\".\nПуть по умолчанию: файл "
+                                                  "Verholm.db в папке программы.\nПрограмма будет закрыта.")
+                                       .arg(dir.filePath(QStringLiteral("Verholm.db"))));
   }
 
   // config.ini names a server that does not answer: the message names the
