@@ -109,7 +109,8 @@ IniFile::Place IniFile::find(const QString& section, const QString& key) const {
   for (qsizetype i = 0; i < m_lines.size(); ++i) {
     const Line line = parseLine(m_lines[i]);
     if (line.kind == LineKind::Header) {
-      // A section written twice goes on where it was left: the first holds the key.
+      // A section written twice counts as one: its keys are looked for in
+      // both, the first one found wins, a new key follows its last line.
       inSection = sameName(line.name, section);
       if (inSection && place.header < 0)
         place.header = i;
