@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "core/common/money.h"
 #include "gui/common/backgroundjob.h"
 
 // QTEST_MAIN with the program's own set-up: Russian locale, settings kept
@@ -33,3 +34,10 @@
     const auto& vhResult_ = (expression);                                                                              \
     QVERIFY2(vhResult_.ok(), vhResult_.ok() ? "" : qPrintable(vhResult_.error().text));                                \
   } while (false)
+
+namespace vh {
+// How QCOMPARE prints an amount that differs.
+inline char* toString(const Money& amount) {
+  return qstrdup(qPrintable(amount.toPlainString()));
+}
+} // namespace vh

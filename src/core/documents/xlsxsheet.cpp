@@ -1,10 +1,13 @@
 #include "core/documents/xlsxsheet.h"
 
+#include "core/documents/ziparchive.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
 #include <xlsxwriter.h>
 
+#include <charconv>
 #include <cmath>
 
 namespace vh {
@@ -36,6 +39,50 @@ QString sheetName(const QString& name) {
   QString clean = name;
   clean.replace(forbidden, QStringLiteral(" "));
   return clean.left(31);
+}
+
+// A sheet's values with the shortest text that reads back as the same
+// number. The library writes 16 significant digits, which shows the binary
+// fraction next to most decimals (8822.2 is written 8822.200000000001);
+// a reader gets the same number either way.
+QByteArray shortestValues(const QByteArray& xml) {
+  static const QByteArray open("<v>");
+  static const QByteArray close("</v>");
+  QByteArray out;
+  out.reserve(xml.size());
+  qsizetype from = 0;
+  for (qsizetype at = xml.indexOf(open); at >= 0; at = xml.indexOf(open, from)) {
+    const qsizetype start = at + open.size();
+    const qsizetype end = xml.indexOf(close, start);
+    if (end < 0)
+      break;
+    out.append(xml.constData() + from, start - from);
+    double value = 0;
+    const char* first = xml.constData() + start;
+    const char* last = xml.constData() + end;
+    char shortest[32];
+    const auto read = std::from_chars(first, last, value);
+    const auto written = std::to_chars(shortest, shortest + sizeof shortest, value);
+    if (read.ec == std::errc() && read.ptr == last && written.ec == std::errc())
+      out.append(shortest, written.ptr - shortest);
+    else
+      out.append(first, last - first);
+    from = end;
+  }
+  out.append(xml.constData() + from, xml.size() - from);
+  return out;
+}
+
+Result<QByteArray> withShortestValues(const QByteArray& workbook) {
+  const Result<ZipArchive> archive = ZipArchive::read(workbook);
+  if (!archive)
+    return archive.error();
+  ZipArchive rewritten = *archive;
+  for (const ZipArchive::Entry& entry : archive->entries()) {
+    if (entry.name.startsWith(QLatin1String("xl/worksheets/")) && entry.name.endsWith(QLatin1String(".xml")))
+      rewritten.put(entry.name, shortestValues(entry.data));
+  }
+  return rewritten.write();
 }
 
 } // namespace
@@ -131,10 +178,16 @@ void XlsxSheet::dateTime(int row, int column, const QDateTime& value, const Cell
   check(worksheet_write_datetime(m_sheet, rowIndex(row), columnIndex(column), &at, format(style)));
 }
 
-void XlsxSheet::formula(int row, int column, const QString& formula, double value, const CellStyle& style) {
+void XlsxSheet::amount(int row, int column, Money value, const CellStyle& style) {
+  // The double nearest the amount: written with 16 significant digits, it
+  // reads as the amount's own decimals.
+  number(row, column, value.toNumber(), style);
+}
+
+void XlsxSheet::amountFormula(int row, int column, const QString& formula, Money sum, const CellStyle& style) {
   if (m_sheet)
     check(worksheet_write_formula_num(m_sheet, rowIndex(row), columnIndex(column), utf8(formula).c_str(), format(style),
-                                      value));
+                                      sum.toNumber()));
 }
 
 void XlsxSheet::blank(int row, int column, const CellStyle& style) {
@@ -231,7 +284,7 @@ Result<QByteArray> XlsxSheet::finish() {
   QFile file(m_path);
   if (!file.open(QIODevice::ReadOnly))
     return Error{file.errorString()};
-  return file.readAll();
+  return withShortestValues(file.readAll());
 }
 
 } // namespace vh

@@ -2,8 +2,8 @@
 
 #include "core/db/database.h"
 #include "core/db/dialect.h"
+#include "core/db/reads.h"
 #include "core/db/statement.h"
-#include "core/directories/lookup.h"
 #include "core/journal/journalled.h"
 #include "core/order/attachmentcopies.h"
 
@@ -17,7 +17,7 @@ const QString kId = QStringLiteral("ID");
 const QString kOrderId = QStringLiteral("Заявка_ID");
 
 using Field = std::variant<QDateTime OrderRecord::*, int OrderRecord::*, qint64 OrderRecord::*, QString OrderRecord::*,
-                           double OrderRecord::*, bool OrderRecord::*, QDate OrderRecord::*>;
+                           Money OrderRecord::*, bool OrderRecord::*, QDate OrderRecord::*>;
 
 // One column of Заявки and the field of the record it holds. A payment date
 // is stored only while its payment mark is set.
@@ -42,8 +42,8 @@ const OrderColumn kOrderColumns[] = {
     {"Маршрут", &OrderRecord::route},
     {"Загрузка", &OrderRecord::load},
     {"Разгрузка", &OrderRecord::unload},
-    {"ТаможняНазначения", &OrderRecord::toCustom},
-    {"Груз", &OrderRecord::freight},
+    {"ТаможняНазначения", &OrderRecord::destinationCustoms},
+    {"Груз", &OrderRecord::cargo},
     {"Получатель", &OrderRecord::receiver},
     {"Экспедиция", &OrderRecord::expedition},
     {"Исполнитель_ID", &OrderRecord::carrierId},
@@ -53,7 +53,7 @@ const OrderColumn kOrderColumns[] = {
     {"Валюта_ID", &OrderRecord::currencyId},
     {"Расчет", &OrderRecord::cashType},
     {"Тариф_ID", &OrderRecord::tariffId},
-    {"ЦенаПеревозки", &OrderRecord::wayPrice},
+    {"ЦенаПеревозки", &OrderRecord::freightRate},
     {"Сумма", &OrderRecord::sum},
     {"СуммаКлиента", &OrderRecord::clientSum},
     {"СуммаКлиентаРуб", &OrderRecord::clientRoubles},
@@ -84,8 +84,11 @@ void bindOrder(Statement& statement, const OrderRecord& order) {
     const QVariant value = std::visit(
         [&](auto field) -> QVariant {
           const auto& held = order.*field;
-          if constexpr (std::is_same_v<std::decay_t<decltype(held)>, QDate>)
+          using T = std::decay_t<decltype(held)>;
+          if constexpr (std::is_same_v<T, QDate>)
             return order.*column.paidBy ? QVariant(QDateTime(held, QTime(0, 0))) : QVariant();
+          else if constexpr (std::is_same_v<T, Money>)
+            return storedAmount(held);
           else
             return QVariant::fromValue(held);
         },
@@ -108,8 +111,8 @@ void readOrder(const Statement& statement, OrderRecord& order) {
             held = statement.isNull(name) ? QDateTime() : statement.dateTime(name);
           else if constexpr (std::is_same_v<T, QString>)
             held = statement.text(name);
-          else if constexpr (std::is_same_v<T, double>)
-            held = statement.number(name);
+          else if constexpr (std::is_same_v<T, Money>)
+            held = statement.money(name);
           else if constexpr (std::is_same_v<T, bool>)
             held = statement.boolean(name);
           else
@@ -305,7 +308,7 @@ void OrderRepository::storeExpenses(qint64 orderId, const OrderInput& order, boo
                                        "VALUES (:Заявка_ID, :Расход_ID, :Расходные)"));
   for (const ExpenseLine& line : order.expenses) {
     if (const auto row = rowOfKind.constFind(line.kindId); row != rowOfKind.constEnd()) {
-      update->bind(QStringLiteral("Расходные"), line.amount.value_or(0.0)).bind(kId, *row);
+      update->bind(QStringLiteral("Расходные"), line.amount.value_or(Money())).bind(kId, *row);
       update->exec();
     } else if (line.amount) {
       insert->bind(kOrderId, orderId)
@@ -403,9 +406,9 @@ Result<std::optional<StoredOrder>> OrderRepository::load(qint64 orderId) {
   });
 }
 
-Result<QHash<qint64, double>> OrderRepository::expenses(qint64 orderId) {
+Result<QHash<qint64, Money>> OrderRepository::expenses(qint64 orderId) {
   return attempt([&] {
-    return readAmountsByKind(
+    return readAmountsByKey(
         m_db, QStringLiteral("SELECT Расход_ID, Расходные FROM Расходные WHERE Заявка_ID=:Заявка_ID ORDER BY ID"),
         {{kOrderId, orderId}});
   });

@@ -34,7 +34,7 @@ public:
   // read as stored, also where a directory entry was deleted meanwhile.
   Result<std::optional<StoredOrder>> load(qint64 orderId);
   // The amounts of the expenses stored for the order, by expense kind.
-  Result<QHash<qint64, double>> expenses(qint64 orderId);
+  Result<QHash<qint64, Money>> expenses(qint64 orderId);
   // The names of the order's stored files.
   Result<QStringList> attachmentNames(qint64 orderId);
   // A stored file's content, or nothing when the order has no file of that name.

@@ -1,7 +1,7 @@
 #include "core/register/orderfilter.h"
 
+#include "core/db/reads.h"
 #include "core/db/statement.h"
-#include "core/directories/lookup.h"
 
 namespace vh {
 
@@ -44,6 +44,9 @@ public:
   void add(const QString& clause, const QString& parameter, const QVariant& value) {
     m_conditions.clauses.append(clause);
     m_conditions.values.insert(parameter, value);
+  }
+  void add(const QString& clause, const QString& parameter, Money amount) {
+    add(clause, parameter, storedAmount(amount));
   }
   void add(const QString& clause) { m_conditions.clauses.append(clause); }
 

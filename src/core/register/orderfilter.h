@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/money.h"
 #include "core/common/result.h"
 #include "core/register/registerrepository.h"
 
@@ -48,7 +49,7 @@ struct OrderFilter final {
   std::optional<QString> driver;
   std::optional<QString> group;
   // "Оплата"
-  std::optional<Bounds<double>> amount;
+  std::optional<Bounds<Money>> amount;
   std::optional<Payment> payment;
 };
 

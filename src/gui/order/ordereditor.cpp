@@ -1,7 +1,6 @@
 #include "gui/order/ordereditor.h"
 
 #include "core/common/clock.h"
-#include "core/common/numbers.h"
 #include "core/order/attachmentcopies.h"
 #include "core/order/ordercalc.h"
 #include "core/order/orderchanges.h"
@@ -10,6 +9,7 @@
 #include "gui/common/dialogs.h"
 #include "gui/common/listsearch.h"
 #include "gui/common/messages.h"
+#include "gui/common/moneyfield.h"
 #include "gui/common/rightsapplier.h"
 #include "gui/common/windowplacement.h"
 #include "gui/directories/carriereditor.h"
@@ -534,8 +534,8 @@ bool OrderEditor::loadOrder(qint64 orderId, Opening opening) {
     ui.Route->setText(o.route);
     ui.Load->setText(o.load);
     ui.Unload->setText(o.unload);
-    ui.TO_CUSTOM->setText(o.toCustom);
-    ui.FREIGHT->setText(o.freight);
+    ui.TO_CUSTOM->setText(o.destinationCustoms);
+    ui.FREIGHT->setText(o.cargo);
     ui.RECEIVER->setText(o.receiver);
     ui.EXPEDITION->setPlainText(o.expedition);
     ui.Comment->setPlainText(o.comment);
@@ -569,20 +569,20 @@ bool OrderEditor::loadOrder(qint64 orderId, Opening opening) {
     selectComboId(ui.CurrencyType, o.currencyId);
     ui.CashType->setCurrentIndex(o.cashType >= 0 && o.cashType < kCashTypes.size() ? o.cashType : -1);
     selectComboId(ui.Tarif, o.tariffId);
-    ui.WayPrice->setValue(o.wayPrice);
-    ui.Summ->setValue(o.sum);
-    const auto loadSide = [](const PaymentSide& side, bool paid, double sum, const QDate& date, double roubles) {
+    ui.WayPrice->setAmount(o.freightRate);
+    ui.Summ->setAmount(o.sum);
+    const auto loadSide = [](const PaymentSide& side, bool paid, Money sum, const QDate& date, Money roubles) {
       side.paid->setChecked(paid);
-      side.sum->setValue(sum);
+      side.sum->setAmount(sum);
       side.datePanel->setVisible(paid);
       side.date->setDate(paid && date.isValid() ? date : Clock::today());
-      side.roubles->setValue(roubles);
+      side.roubles->setAmount(roubles);
     };
     loadSide(m_client, o.clientPaid, o.clientSum, o.clientPaymentDate, o.clientRoubles);
     loadSide(m_carrier, o.carrierPaid, o.carrierSum, o.carrierPaymentDate, o.carrierRoubles);
-    ui.Profit->setValue(o.profit);
+    ui.Profit->setAmount(o.profit);
     applyCurrency();
-    m_tariffDefault = o.currencyId != 0 ? unwrap(m_lookups.tariffDefault(o.tariffId, o.currencyId)) : 0;
+    m_tariffDefault = o.currencyId != 0 ? unwrap(m_lookups.tariffDefault(o.tariffId, o.currencyId)) : Money();
     m_grid->setStoredAmounts(unwrap(m_repository.expenses(o.id)));
 
     if (!duplicate) {
@@ -622,18 +622,18 @@ void OrderEditor::resetPaymentPage() {
   Ui::OrderEditor& ui = *m_ui;
   ui.CashType->setCurrentIndex(-1);
   setCurrencySuffix(QString());
-  ui.WayPrice->setValue(0);
-  m_tariffDefault = 0;
-  ui.Summ->setValue(0);
+  ui.WayPrice->setAmount({});
+  m_tariffDefault = {};
+  ui.Summ->setAmount({});
   for (const PaymentSide& side : {m_client, m_carrier}) {
     side.paid->setChecked(false);
     side.datePanel->hide();
     side.date->setDate(Clock::today());
-    side.sum->setValue(0);
-    side.roubles->setValue(0);
+    side.sum->setAmount({});
+    side.roubles->setAmount({});
   }
-  ui.Profit->setValue(0);
-  ui.MustSumm->setValue(0);
+  ui.Profit->setAmount({});
+  ui.MustSumm->setAmount({});
   ui.MustLabel->hide();
   ui.MustSumm->hide();
 }
@@ -669,7 +669,7 @@ void OrderEditor::takeSnapshot() {
 QStringList OrderEditor::expenseState(const OrderInput& order) {
   QStringList state;
   for (const ExpenseLine& line : order.expenses)
-    state.append(QStringLiteral("%1=%2").arg(line.kindId).arg(line.amount ? QString::number(*line.amount) : "-"));
+    state.append(QStringLiteral("%1=%2").arg(line.kindId).arg(line.amount ? line.amount->toPlainString() : "-"));
   return state;
 }
 
@@ -699,8 +699,8 @@ OrderInput OrderEditor::collectInput() const {
   o.route = ui.Route->text().trimmed();
   o.load = ui.Load->text().trimmed();
   o.unload = ui.Unload->text().trimmed();
-  o.toCustom = ui.TO_CUSTOM->text().trimmed();
-  o.freight = ui.FREIGHT->text().trimmed();
+  o.destinationCustoms = ui.TO_CUSTOM->text().trimmed();
+  o.cargo = ui.FREIGHT->text().trimmed();
   o.receiver = ui.RECEIVER->text().trimmed();
   o.expedition = ui.EXPEDITION->toPlainText();
   o.vehicleTypeId = selectedComboId(ui.AutoType);
@@ -723,17 +723,17 @@ OrderInput OrderEditor::collectInput() const {
   o.currencyId = selectedComboId(ui.CurrencyType);
   o.cashType = ui.CashType->currentIndex();
   o.tariffId = selectedComboId(ui.Tarif);
-  o.wayPrice = ui.WayPrice->value();
-  o.sum = ui.Summ->value();
+  o.freightRate = ui.WayPrice->amount();
+  o.sum = ui.Summ->amount();
   o.clientPaid = ui.ClientPayment->isChecked();
-  o.clientSum = ui.ClientSumm->value();
+  o.clientSum = ui.ClientSumm->amount();
   o.clientPaymentDate = ui.ClientPaymentDate->date();
-  o.clientRoubles = ui.ClientRUBSumm->value();
+  o.clientRoubles = ui.ClientRUBSumm->amount();
   o.carrierPaid = ui.WorkerPayment->isChecked();
-  o.carrierSum = ui.WorkerSumm->value();
+  o.carrierSum = ui.WorkerSumm->amount();
   o.carrierPaymentDate = ui.WorkerPaymentDate->date();
-  o.carrierRoubles = ui.WorkerRUBSumm->value();
-  o.profit = ui.Profit->value();
+  o.carrierRoubles = ui.WorkerRUBSumm->amount();
+  o.profit = ui.Profit->amount();
   // Only an edit archives: a new or duplicated order is stored active.
   o.done = !m_insert && ui.GoToDone->isChecked();
   o.expenses = m_grid->lines();
@@ -1009,9 +1009,9 @@ void OrderEditor::currencyTypeChange() {
   tarifChange();
 }
 
-double OrderEditor::currentTariffDefault() {
+Money OrderEditor::currentTariffDefault() {
   const qint64 currency = selectedComboId(m_ui->CurrencyType);
-  double price = 0;
+  Money price;
   if (currency != 0)
     guarded([&] { price = unwrap(m_lookups.tariffDefault(selectedComboId(m_ui->Tarif), currency)); });
   return price;
@@ -1020,14 +1020,14 @@ double OrderEditor::currentTariffDefault() {
 void OrderEditor::tarifChange() {
   if (m_filling)
     return;
-  const double price = currentTariffDefault();
+  const Money price = currentTariffDefault();
   // A rate the user typed is his: only an empty rate or the previous
   // tariff's own default gives way to the new default.
-  const double rate = m_ui->WayPrice->value();
-  if (rate == 0 || rate == m_tariffDefault) {
+  const Money rate = m_ui->WayPrice->amount();
+  if (rate.isZero() || rate == m_tariffDefault) {
     // One recalculation below, not one per signal.
     const QSignalBlocker blocker(m_ui->WayPrice);
-    m_ui->WayPrice->setValue(price);
+    m_ui->WayPrice->setAmount(price);
   }
   m_tariffDefault = price;
   recalcOrderSum();
@@ -1040,28 +1040,28 @@ void OrderEditor::gridCheckBoxClick(int row, bool ticked) {
     m_grid->setTicked(row, true);
     return;
   }
-  m_grid->setAmount(row, ticked ? std::optional<double>(m_grid->defaultAmount(row)) : std::nullopt);
+  m_grid->setAmount(row, ticked ? std::optional(m_grid->defaultAmount(row)) : std::nullopt);
   recalcOrderSum();
 }
 
 void OrderEditor::recalcOrderSum() {
   if (m_filling)
     return;
-  m_ui->Summ->setValue(orderSum(m_ui->WayPrice->value(), m_grid->amounts()));
+  m_ui->Summ->setAmount(orderSum(m_ui->WayPrice->amount(), m_grid->amounts()));
   updateDebt();
 }
 
 void OrderEditor::recalcProfit() {
   if (m_filling)
     return;
-  m_ui->Profit->setValue(orderProfit(m_ui->ClientRUBSumm->value(), m_ui->WorkerRUBSumm->value()));
+  m_ui->Profit->setAmount(orderProfit(m_ui->ClientRUBSumm->amount(), m_ui->WorkerRUBSumm->amount()));
   updateDebt();
 }
 
 void OrderEditor::updateDebt() {
-  const std::optional<double> debt =
-      clientDebt(m_ui->ClientPayment->isChecked(), m_ui->Summ->value(), m_ui->ClientSumm->value());
-  m_ui->MustSumm->setValue(debt.value_or(0.0));
+  const std::optional<Money> debt =
+      clientDebt(m_ui->ClientPayment->isChecked(), m_ui->Summ->amount(), m_ui->ClientSumm->amount());
+  m_ui->MustSumm->setAmount(debt.value_or(Money()));
   m_ui->MustLabel->setVisible(debt.has_value());
   m_ui->MustSumm->setVisible(debt.has_value());
 }
@@ -1072,13 +1072,13 @@ void OrderEditor::paymentClick(const PaymentSide& side, bool copyOrderSum) {
   if (side.paid->isChecked()) {
     side.date->setDate(Clock::today());
     if (copyOrderSum)
-      side.sum->setValue(m_ui->Summ->value());
+      side.sum->setAmount(m_ui->Summ->amount());
     side.datePanel->show();
     updateRubSum(side);
   } else {
     side.conversion->cancel();
     side.datePanel->hide();
-    side.roubles->setValue(0);
+    side.roubles->setAmount({});
   }
   recalcProfit();
 }

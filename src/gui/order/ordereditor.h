@@ -13,7 +13,6 @@ class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
 class QLineEdit;
 class QWidget;
 
@@ -26,6 +25,7 @@ namespace vh {
 class AppContext;
 class EarlierValuePicker;
 class ExpenseGrid;
+class MoneyField;
 class RoubleConversion;
 
 // The order editor: the one window in which an order is created, changed,
@@ -73,10 +73,10 @@ private:
   // The controls of one side of the payment, the client's or the carrier's.
   struct PaymentSide {
     QCheckBox* paid;
-    QDoubleSpinBox* sum;
+    MoneyField* sum;
     QWidget* datePanel;
     QDateEdit* date;
-    QDoubleSpinBox* roubles;
+    MoneyField* roubles;
     RoubleConversion* conversion = nullptr;
   };
 
@@ -126,7 +126,7 @@ private:
   void currencyTypeChange();
   void tarifChange();
   // The freight rate the chosen tariff gives in the chosen currency.
-  double currentTariffDefault();
+  Money currentTariffDefault();
   void gridCheckBoxClick(int row, bool ticked);
   void recalcOrderSum();
   void recalcProfit();
@@ -202,7 +202,7 @@ private:
   QStringList m_openedState;
   // The default rate of the tariff and currency chosen last: a rate still
   // equal to it was not typed by the user and follows the next tariff.
-  double m_tariffDefault = 0;
+  Money m_tariffDefault;
   // The remark picker keeps what it showed last between openings.
   std::unique_ptr<EarlierValuePicker> m_remarkPicker;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/money.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -8,7 +10,6 @@
 
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
 class QLabel;
 class QWidget;
 
@@ -16,6 +17,7 @@ namespace vh {
 
 class AppContext;
 class BackgroundJob;
+class MoneyField;
 struct DailyRate;
 
 // Converts one side of the payment, the client's or the carrier's, into
@@ -33,9 +35,9 @@ class RoubleConversion final : public QObject {
 public:
   struct Fields final {
     QComboBox* currency;
-    QDoubleSpinBox* sum;
+    MoneyField* sum;
     QDateEdit* date;
-    QDoubleSpinBox* roubles;
+    MoneyField* roubles;
   };
 
   // The status line is added at the end of group's layout, under the rouble field.
@@ -57,7 +59,7 @@ private:
     QString currency;
     QDate date;
     qint64 currencyId = 0;
-    double roublesShown = 0;
+    Money roublesShown;
   };
 
   void answered(const std::optional<DailyRate>& fetched);

@@ -31,6 +31,12 @@ template <typename T> std::optional<T> bound(const QLineEdit* box) {
   return T(text.toLongLong());
 }
 
+// The amount boxes take whole units.
+std::optional<Money> amountBound(const QLineEdit* box) {
+  const std::optional<qint64> units = bound<qint64>(box);
+  return units ? std::optional(Money::fromUnits(*units)) : std::nullopt;
+}
+
 // The time boxes show minutes, so a period runs from the first second of its
 // first minute to the last second of its last one.
 QDateTime periodStart(const QDateEdit* date, const QTimeEdit* time) {
@@ -236,7 +242,7 @@ OrderFilter OrderFilterDialog::criteria() const {
   if (ui.GroupFilter->isChecked())
     f.group = selectedComboText(ui.Group);
   if (ui.SummFilter->isChecked())
-    f.amount = Bounds<double>{bound<double>(ui.BeginSumm), bound<double>(ui.EndSumm)};
+    f.amount = Bounds<Money>{amountBound(ui.BeginSumm), amountBound(ui.EndSumm)};
   if (ui.NalFilter->isChecked())
     f.payment = selectedComboText(ui.Nal) == kCashless ? OrderFilter::Payment::Cashless : OrderFilter::Payment::Cash;
   return f;

@@ -107,9 +107,9 @@ private Q_SLOTS:
     OrderInput order = env.fixture.order();
     order.route = QStringLiteral("Москва — Варшава");
     order.clientPaid = true;
-    order.clientSum = 1150;
-    order.clientRoubles = 1150;
-    order.profit = 1150;
+    order.clientSum = 1150_money;
+    order.clientRoubles = 1150_money;
+    order.profit = 1150_money;
     order.done = true;
     const QStringList changes = {QStringLiteral("Маршрут: Москва — Берлин >> Москва — Варшава"),
                                  QStringLiteral("Оплата клиента: Нет >> Да")};
@@ -139,7 +139,7 @@ private Q_SLOTS:
     const qint64 id = env.insert(order);
     QCOMPARE(env.data.count("Расходные", "Заявка_ID=:o", {{"o", id}}), 0);
 
-    order.expenses = {{env.fixture.customsKind, 175.5}, {env.fixture.insuranceKind, std::nullopt}};
+    order.expenses = {{env.fixture.customsKind, 175.5_money}, {env.fixture.insuranceKind, std::nullopt}};
     VH_VERIFY_OK(env.repository.update(id, env.loaded(id), order, {}, env.journal));
     QCOMPARE(env.expense(id, env.fixture.customsKind).toDouble(), 175.5);
 
@@ -149,7 +149,7 @@ private Q_SLOTS:
     QCOMPARE(env.data.count("Расходные", "Заявка_ID=:o", {{"o", id}}), 1);
     const auto stored = env.repository.expenses(id);
     VH_VERIFY_OK(stored);
-    QCOMPARE(stored->value(env.fixture.customsKind, -1), 0.0);
+    QCOMPARE(stored->value(env.fixture.customsKind, -1_money), Money());
   }
 
   void attachmentsAreStoredByteForByteAndRemoved() {
@@ -248,7 +248,7 @@ private Q_SLOTS:
     env.data.refuse("UPDATE", "Расходные", "занято");
     OrderInput order = env.fixture.order();
     order.route = QStringLiteral("Москва — Рига");
-    order.expenses = {{env.fixture.customsKind, 10.0}};
+    order.expenses = {{env.fixture.customsKind, 10_money}};
     const auto updated =
         env.repository.update(id, env.loaded(id), order, {QStringLiteral("Маршрут: x >> y")}, env.journal);
     QVERIFY(!updated);
@@ -305,7 +305,7 @@ private Q_SLOTS:
     order.sourceId = env.fixture.adSourceId;
     order.adId = env.fixture.adChannelId;
     order.carrierPaid = true;
-    order.carrierRoubles = 900;
+    order.carrierRoubles = 900_money;
     const qint64 id = env.insert(order);
 
     const auto loaded = env.repository.load(id);
@@ -331,12 +331,12 @@ private Q_SLOTS:
     QCOMPARE(o.route, order.route);
     QCOMPARE(o.transportDescription, order.transportDescription);
     QCOMPARE(o.cashType, 1);
-    QCOMPARE(o.sum, 1150.0);
+    QCOMPARE(o.sum, 1150_money);
     QVERIFY(!o.clientPaid);
     QVERIFY(!o.clientPaymentDate.isValid());
     QVERIFY(o.carrierPaid);
     QCOMPARE(o.carrierPaymentDate, QDate(2026, 3, 5));
-    QCOMPARE(o.carrierRoubles, 900.0);
+    QCOMPARE(o.carrierRoubles, 900_money);
     QVERIFY(!o.done);
   }
 
