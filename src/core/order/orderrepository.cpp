@@ -206,11 +206,38 @@ private:
   std::optional<Statement> m_statement;
 };
 
-QByteArray readNewFile(const AttachmentEntry& entry) {
-  Result<QByteArray> content = readFileContent(entry.newPath);
-  if (!content)
-    throw Failure{content.error()};
-  return std::move(content).value();
+// A file added to an order, as it is stored: its name and its bytes.
+struct NewAttachment final {
+  QString name;
+  QByteArray content;
+};
+
+// The files added to the order, read before the save's transaction starts:
+// reading a large file must not hold the database's write lock meanwhile.
+Result<QList<NewAttachment>> readNewAttachments(const OrderInput& order) {
+  QList<NewAttachment> files;
+  for (const AttachmentEntry& entry : order.attachments) {
+    if (!entry.isNew())
+      continue;
+    Result<QByteArray> content = readFileContent(entry.newPath);
+    if (!content)
+      return content.error();
+    files.append({entry.fileName(), std::move(content).value()});
+  }
+  return files;
+}
+
+void storeNewAttachments(Database& db, qint64 orderId, const QList<NewAttachment>& files) {
+  if (files.isEmpty())
+    return;
+  Statement insert(db, QStringLiteral("INSERT INTO Файлы (Заявка_ID, Файл, Описание) "
+                                      "VALUES (:Заявка_ID, :Файл, :Описание)"));
+  for (const NewAttachment& file : files) {
+    insert.bind(kOrderId, orderId)
+        .bind(QStringLiteral("Файл"), file.content)
+        .bind(QStringLiteral("Описание"), file.name);
+    insert.exec();
+  }
 }
 
 } // namespace
@@ -251,19 +278,6 @@ void OrderRepository::checkLinks(const OrderInput& order) {
     fail(QStringLiteral("«%1» (%2) нет в справочнике: возможно, запись удалили в другом окне. "
                         "Выберите значение заново.")
              .arg(order.shown.*link.shown, QString::fromUtf8(link.caption)));
-  }
-}
-
-void OrderRepository::storeNewAttachments(qint64 orderId, const OrderInput& order) {
-  Prepared insert(m_db, QStringLiteral("INSERT INTO Файлы (Заявка_ID, Файл, Описание) "
-                                       "VALUES (:Заявка_ID, :Файл, :Описание)"));
-  for (const AttachmentEntry& entry : order.attachments) {
-    if (!entry.isNew())
-      continue;
-    insert->bind(kOrderId, orderId)
-        .bind(QStringLiteral("Файл"), readNewFile(entry))
-        .bind(QStringLiteral("Описание"), entry.fileName());
-    insert->exec();
   }
 }
 
@@ -323,6 +337,9 @@ Result<qint64> OrderRepository::insert(const OrderInput& order, const OrderStamp
   const auto entry = [&stamp](qint64 id) {
     return JournalRecord(QStringLiteral("Создание заказа № %1").arg(id), {}, stamp.created);
   };
+  const Result<QList<NewAttachment>> files = readNewAttachments(order);
+  if (!files)
+    return files.error();
   return journalled(m_db, journal, entry, [&] {
     checkLinks(order);
     const bool stamped = stamp.created.isValid();
@@ -332,7 +349,7 @@ Result<qint64> OrderRepository::insert(const OrderInput& order, const OrderStamp
     if (stamped)
       insert.bind(QStringLiteral("Создано"), stamp.created);
     const qint64 id = insert.insert();
-    storeNewAttachments(id, order);
+    storeNewAttachments(m_db, id, *files);
     storeExpenses(id, order, false);
     return id;
   });
@@ -341,6 +358,9 @@ Result<qint64> OrderRepository::insert(const OrderInput& order, const OrderStamp
 Result<void> OrderRepository::update(qint64 orderId, const OrderRecord& loaded, const OrderInput& order,
                                      const QStringList& changes, JournalWriter& journal) {
   const JournalRecord entry(QStringLiteral("Редактирование заказа № %1").arg(orderId), changes);
+  const Result<QList<NewAttachment>> files = readNewAttachments(order);
+  if (!files)
+    return files.error();
   return journalled(m_db, journal, entry, [&] {
     // Read inside the save's transaction, with the row locked against other
     // writers until the commit: what another user saved since the editor
@@ -362,7 +382,7 @@ Result<void> OrderRepository::update(qint64 orderId, const OrderRecord& loaded, 
     if (update.rowsAffected() == 0)
       fail(notFoundText(orderId));
     removeDroppedAttachments(orderId, order);
-    storeNewAttachments(orderId, order);
+    storeNewAttachments(m_db, orderId, *files);
     storeExpenses(orderId, order, true);
   });
 }

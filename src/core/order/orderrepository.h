@@ -63,7 +63,6 @@ public:
 
 private:
   void checkLinks(const OrderInput& order);
-  void storeNewAttachments(qint64 orderId, const OrderInput& order);
   void removeDroppedAttachments(qint64 orderId, const OrderInput& order);
   // storedBefore: the order may have expense rows already (an update).
   void storeExpenses(qint64 orderId, const OrderInput& order, bool storedBefore);

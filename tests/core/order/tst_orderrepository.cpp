@@ -1,3 +1,4 @@
+#include "core/db/database.h"
 #include "core/db/statement.h"
 #include "core/journal/journalwriter.h"
 #include "core/order/orderrepository.h"
@@ -239,6 +240,25 @@ private Q_SLOTS:
     QCOMPARE(env.data.count("Файлы"), 0);
     QCOMPARE(env.data.count("Расходные"), 0);
     QCOMPARE(env.data.count("Протокол"), journalBefore);
+  }
+
+  // The attached files are read before the save takes the database's write
+  // lock: an unreadable file is refused at once while another program holds
+  // the lock, instead of after waiting for it.
+  void filesAreReadBeforeTheWriteLock() {
+    Env env;
+    if (env.data.db().isServer())
+      QSKIP("a server locks rows, not the database");
+    auto other = Database::openSqlite(env.data.path());
+    VH_VERIFY_OK(other);
+    (*other)->begin();
+    QTemporaryDir dir;
+    OrderInput order = env.fixture.order();
+    order.attachments = {{dir.filePath("нет такого.pdf"), dir.filePath("нет такого.pdf")}};
+    const auto inserted = env.repository.insert(order, env.data.adminId(), env.journal);
+    (*other)->rollback();
+    QVERIFY(!inserted);
+    QVERIFY2(inserted.error().text.contains(QStringLiteral("нет такого.pdf")), qPrintable(inserted.error().text));
   }
 
   void failedUpdateKeepsTheStoredOrder() {
