@@ -4,6 +4,7 @@
 #include "core/db/database.h"
 #include "core/maintenance/databasemaintenance.h"
 #include "gui/app/appcontext.h"
+#include "gui/app/commandhost.h"
 #include "gui/common/backgroundwork.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/messages.h"
@@ -11,13 +12,13 @@
 #include "gui/maintenance/dailybackup.h"
 #include "gui/maintenance/databaselocationdialog.h"
 #include "gui/maintenance/linklabel.h"
-#include "gui/register/registerwindow.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QMainWindow>
 #include <QMenu>
 
 namespace vh {
@@ -33,26 +34,26 @@ QString sizeText(qint64 bytes) {
 
 } // namespace
 
-MaintenanceCommands::MaintenanceCommands(RegisterWindow& main) : QObject(&main), m_main(main) {
-  AppContext& context = main.context();
-  m_daily = new DailyBackup(main, BackupFolder(context.db().path(), context.config().backups()));
+MaintenanceCommands::MaintenanceCommands(CommandHost& host) : QObject(host.window()), m_host(host) {
+  AppContext& context = host.context();
+  m_daily = new DailyBackup(*host.window(), BackupFolder(context.db().path(), context.config().backups()));
 }
 
 void MaintenanceCommands::addDatabaseCommands(QMenu* manage) {
   QMenu* database = manage->addMenu(QStringLiteral("База данных"));
   database->setObjectName(QStringLiteral("DataBaseSubBtn"));
-  connect(m_main.addCommand(database, "DataBasePathBtn", QStringLiteral("Расположение базы данных...")),
+  connect(m_host.addCommand(database, "DataBasePathBtn", QStringLiteral("Расположение базы данных...")),
           &QAction::triggered, this, &MaintenanceCommands::dataBasePathBtnClick);
-  connect(m_main.addCommand(database, "CompactBaseBtn", QStringLiteral("Сжать и восстановить базу данных...")),
+  connect(m_host.addCommand(database, "CompactBaseBtn", QStringLiteral("Сжать и восстановить базу данных...")),
           &QAction::triggered, this, &MaintenanceCommands::compactBaseBtnClick);
-  connect(m_main.addCommand(database, "BackupBtn", QStringLiteral("Создать резервную копию")), &QAction::triggered,
+  connect(m_host.addCommand(database, "BackupBtn", QStringLiteral("Создать резервную копию")), &QAction::triggered,
           this, &MaintenanceCommands::backupBtnClick);
 }
 
 void MaintenanceCommands::addHelpCommands(QMenu* help) {
-  connect(m_main.addCommand(help, "HelpBtn", QStringLiteral("Инструкция"), {}, QKeySequence(Qt::Key_F1)),
+  connect(m_host.addCommand(help, "HelpBtn", QStringLiteral("Инструкция"), {}, QKeySequence(Qt::Key_F1)),
           &QAction::triggered, this, &MaintenanceCommands::helpBtnClick);
-  connect(m_main.addCommand(help, "AboutBtn", QStringLiteral("О программе")), &QAction::triggered, this,
+  connect(m_host.addCommand(help, "AboutBtn", QStringLiteral("О программе")), &QAction::triggered, this,
           &MaintenanceCommands::aboutBtnClick);
 }
 
@@ -68,12 +69,12 @@ QWidget* MaintenanceCommands::createLinkLine(QWidget* parent) {
   line->setSpacing(4);
   line->addStretch();
   line->addWidget(new QLabel(QStringLiteral("Сайт:"), panel));
-  const SupportAddresses& support = m_main.context().config().support();
+  const SupportAddresses& support = m_host.context().config().support();
   auto* link = new LinkLabel(support.site, panel);
   link->setObjectName(QStringLiteral("SiteLink"));
   link->setToolTip(support.productPage);
   connect(link, &LinkLabel::clicked, this,
-          [this] { Desktop::instance().open(QUrl(m_main.context().config().support().productPage)); });
+          [this] { Desktop::instance().open(QUrl(m_host.context().config().support().productPage)); });
   line->addWidget(link);
   line->addStretch();
   return panel;
@@ -81,7 +82,7 @@ QWidget* MaintenanceCommands::createLinkLine(QWidget* parent) {
 
 void MaintenanceCommands::startDailyBackup() {
   // A server database is copied by the server's own tools.
-  if (!m_main.context().db().isServer())
+  if (!m_host.context().db().isServer())
     m_daily->start();
 }
 
@@ -92,56 +93,56 @@ QString MaintenanceCommands::helpIndex(const QString& programFolder) {
 void MaintenanceCommands::dataBasePathBtnClick() {
   m_daily->wait();
   DatabaseLocationDialog dialog(
-      m_main.context(), [this] { return m_main.saveSettings(); }, &m_main);
+      m_host.context(), [this] { return m_host.saveSettings(); }, m_host.window());
   dialog.exec();
   if (dialog.databaseChanged())
-    m_main.closeForRelogin();
+    m_host.closeForRelogin();
 }
 
 void MaintenanceCommands::compactBaseBtnClick() {
   m_daily->wait();
-  AppContext& context = m_main.context();
+  AppContext& context = m_host.context();
   DatabaseMaintenance maintenance(context.db(), context.config().backups());
   const Result<CompactionOutcome> compacted =
-      maintenance.compact(backgroundRunner(&m_main, QStringLiteral("Сжатие и проверка базы данных...")));
+      maintenance.compact(backgroundRunner(m_host.window(), QStringLiteral("Сжатие и проверка базы данных...")));
   if (!compacted) {
-    msg::failure(&m_main, compacted.error());
+    msg::failure(m_host.window(), compacted.error());
     return;
   }
-  msg::information(&m_main, QStringLiteral("База данных сжата и проверена.\nРазмер файла: было %1, стало %2.")
-                                .arg(sizeText(compacted->before), sizeText(compacted->after)));
+  msg::information(m_host.window(), QStringLiteral("База данных сжата и проверена.\nРазмер файла: было %1, стало %2.")
+                                        .arg(sizeText(compacted->before), sizeText(compacted->after)));
 }
 
 void MaintenanceCommands::backupBtnClick() {
   m_daily->wait();
-  AppContext& context = m_main.context();
+  AppContext& context = m_host.context();
   DatabaseMaintenance maintenance(context.db(), context.config().backups());
   const Result<QString> made = maintenance.backUp(
-      backgroundRunner(&m_main, QStringLiteral("Создание резервной копии базы данных...")), Clock::now());
+      backgroundRunner(m_host.window(), QStringLiteral("Создание резервной копии базы данных...")), Clock::now());
   if (!made) {
-    msg::failure(&m_main, made.error());
+    msg::failure(m_host.window(), made.error());
     return;
   }
   msg::information(
-      &m_main,
+      m_host.window(),
       QStringLiteral("Резервная копия базы данных сохранена в файле «%1».").arg(QDir::toNativeSeparators(*made)));
 }
 
 void MaintenanceCommands::helpBtnClick() {
-  const QString index = helpIndex(m_main.context().config().programFolder());
+  const QString index = helpIndex(m_host.context().config().programFolder());
   if (!QFileInfo(index).isFile()) {
-    msg::error(&m_main,
+    msg::error(m_host.window(),
                QStringLiteral("Не найдена инструкция пользователя «%1».").arg(QDir::toNativeSeparators(index)));
     return;
   }
   if (!Desktop::instance().open(QUrl::fromLocalFile(index)))
-    msg::error(&m_main, QStringLiteral("Не удалось открыть инструкцию «%1»: не найдена программа для просмотра "
-                                       "веб-страниц.")
-                            .arg(QDir::toNativeSeparators(index)));
+    msg::error(m_host.window(), QStringLiteral("Не удалось открыть инструкцию «%1»: не найдена программа для просмотра "
+                                               "веб-страниц.")
+                                    .arg(QDir::toNativeSeparators(index)));
 }
 
 void MaintenanceCommands::aboutBtnClick() {
-  AboutDialog about(m_main.context().config().support(), &m_main);
+  AboutDialog about(m_host.context().config().support(), m_host.window());
   about.exec();
 }
 

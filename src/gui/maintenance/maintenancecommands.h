@@ -8,8 +8,8 @@ class QWidget;
 
 namespace vh {
 
+class CommandHost;
 class DailyBackup;
-class RegisterWindow;
 
 // The main window's commands on the database as a whole ("База данных" in
 // "Управление"), the manual and the About window ("Справка"), the link line
@@ -18,7 +18,7 @@ class MaintenanceCommands final : public QObject {
   Q_OBJECT
 
 public:
-  explicit MaintenanceCommands(RegisterWindow& main);
+  explicit MaintenanceCommands(CommandHost& host);
 
   void addDatabaseCommands(QMenu* manage);
   void addHelpCommands(QMenu* help);
@@ -38,7 +38,7 @@ public:
   void aboutBtnClick();
 
 private:
-  RegisterWindow& m_main;
+  CommandHost& m_host;
   DailyBackup* m_daily = nullptr;
 };
 

@@ -682,6 +682,13 @@ void OrderEditor::reject() {
     QDialog::reject();
 }
 
+void OrderEditor::done(int result) {
+  QDialog::done(result);
+  if (m_directoriesOpened)
+    Q_EMIT m_context.orderEvents().directoriesChanged();
+  m_directoriesOpened = false;
+}
+
 void OrderEditor::updateFileButtons() {
   const bool selected = m_ui->Attachments->currentItem() != nullptr;
   for (QPushButton* button : {m_ui->DelFileBtn, m_ui->OpenFileBtn, m_ui->SaveFileBtn})
@@ -1228,6 +1235,7 @@ void OrderEditor::okBtnClick() {
     msg::failure(this, saved.error());
     return;
   }
+  Q_EMIT m_context.orderEvents().orderSaved(m_orderId, m_insert);
   accept();
 }
 

@@ -29,9 +29,10 @@ class MoneyField;
 class RoubleConversion;
 
 // The order editor: the one window in which an order is created, changed,
-// duplicated or marked as paid. The register prepares it (a new order) or
-// loads a stored order into it, shows it modally, and reloads when it closes.
-// The window saves the order itself and closes only after a successful save.
+// duplicated or marked as paid. The register's commands prepare it (a new
+// order) or load a stored order into it and show it modally. The window saves
+// the order itself, closes only after a successful save, and announces what
+// it stored through the order events.
 class OrderEditor final : public QDialog {
   Q_OBJECT
 
@@ -53,8 +54,6 @@ public:
   bool insertsOnSave() const { return m_insert; }
   // The order loaded last, or the one the last save stored.
   qint64 orderId() const { return m_orderId; }
-  // A directory window was opened from the editor since it was last prepared.
-  bool directoriesOpened() const { return m_directoriesOpened; }
   int totalMinutes() const { return m_totalMinutes; }
 
   // The order as the window holds it, as it would be saved.
@@ -64,6 +63,9 @@ public Q_SLOTS:
   // Esc, "Отмена" and the close button: a changed order is not thrown away
   // without asking.
   void reject() override;
+  // Closing after a directory window was opened from the editor announces
+  // that the directories may have changed.
+  void done(int result) override;
 
 protected:
   void showEvent(QShowEvent* event) override;

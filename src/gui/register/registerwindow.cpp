@@ -15,20 +15,18 @@
 #include "gui/register/quicksearch.h"
 #include "gui/register/registermodel.h"
 #include "gui/register/registersortproxy.h"
+#include "gui/register/registerstatusbar.h"
 #include "gui/register/registerview.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QShortcut>
-#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -69,9 +67,6 @@ QIcon icon(const QString& name) {
   return name.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
 }
 
-// The status bar's panel widths, widened when the font needs more.
-constexpr int kPanelWidths[4] = {170, 110, 160, 110};
-
 } // namespace
 
 RegisterWindow::RegisterWindow(AppContext& context, const ViewSettings& view, QWidget* parent) :
@@ -85,7 +80,7 @@ RegisterWindow::RegisterWindow(AppContext& context, const ViewSettings& view, QW
   m_proxy = new RegisterSortProxy(m_model, this);
   m_grid = new RegisterView(this);
   m_grid->setModel(m_proxy);
-  m_orders = new OrderCommands(*this, m_context);
+  m_orders = new OrderCommands(*this);
   m_maintenance = new MaintenanceCommands(*this);
   // The grid with the link line under it.
   auto* central = new QWidget(this);
@@ -102,7 +97,9 @@ RegisterWindow::RegisterWindow(AppContext& context, const ViewSettings& view, QW
   new WindowPlacement(this, m_context.session().user.login, WindowPlacement::FirstOpening::MaximisedOnSmallScreens);
   createQuickSearch();
   buildToolbarAndPopup();
-  createStatusBar();
+  m_statusBar = new RegisterStatusBar(this);
+  setStatusBar(m_statusBar);
+  updateSelectedCount();
 
   QHeaderView* header = m_grid->horizontalHeader();
   connect(header, &QHeaderView::sectionClicked, this, &RegisterWindow::headerClicked);
@@ -115,7 +112,15 @@ RegisterWindow::RegisterWindow(AppContext& context, const ViewSettings& view, QW
 
   m_grid->setAlternatingRowColors(m_view.bands);
   applyStartColumnRight();
-  m_panels[4]->setText(m_context.session().user.fullName);
+  m_statusBar->showUser(m_context.session().user.fullName);
+
+  // What the editor, the commands and the directory windows change shows
+  // here without any of them knowing the window.
+  OrderEvents& events = m_context.orderEvents();
+  connect(&events, &OrderEvents::orderSaved, this, &RegisterWindow::orderSaved);
+  connect(&events, &OrderEvents::orderRemoved, m_model, &RegisterModel::removeOrder);
+  connect(&events, &OrderEvents::orderRemoved, this, &RegisterWindow::updateSelectedCount);
+  connect(&events, &OrderEvents::directoriesChanged, this, &RegisterWindow::refresh);
 }
 
 RegisterWindow::~RegisterWindow() = default;
@@ -289,39 +294,6 @@ void RegisterWindow::buildToolbarAndPopup() {
   }
 }
 
-void RegisterWindow::createStatusBar() {
-  QStatusBar* bar = statusBar();
-  bar->setSizeGripEnabled(true);
-  const QFontMetrics metrics(font());
-  const QString samples[4] = {QStringLiteral("Всего активных заказов: 000000"), QStringLiteral("Видимых полей: 00"),
-                              QStringLiteral("Отобрано заказов: 000000"), QStringLiteral("Выделено: 000000")};
-  for (int i = 0; i < 5; ++i) {
-    m_panels[i] = new QLabel(this);
-    m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
-    m_panels[i]->setContentsMargins(4, 0, 4, 0);
-  }
-  for (int i = 0; i < 4; ++i) {
-    const int extra = i == 2 ? 24 : 12;
-    m_panels[i]->setMinimumWidth(qMax(kPanelWidths[i], metrics.horizontalAdvance(samples[i]) + extra));
-  }
-  // Panel 3 carries the filter icon beside its text.
-  auto* filterPanel = new QWidget(this);
-  auto* filterLayout = new QHBoxLayout(filterPanel);
-  filterLayout->setContentsMargins(0, 0, 0, 0);
-  filterLayout->setSpacing(2);
-  m_filterIcon = new QLabel(filterPanel);
-  m_filterIcon->setObjectName(QStringLiteral("FilterIcon"));
-  filterLayout->addWidget(m_filterIcon);
-  filterLayout->addWidget(m_panels[2], 1);
-  bar->addWidget(m_panels[0]);
-  bar->addWidget(m_panels[1]);
-  bar->addWidget(filterPanel);
-  bar->addWidget(m_panels[3]);
-  bar->addWidget(m_panels[4], 1);
-  setFilterPanel(false, 0);
-  updateSelectedCount();
-}
-
 void RegisterWindow::createQuickSearch() {
   m_searchEdit = new QLineEdit(this);
   m_searchEdit->setObjectName(QStringLiteral("QuickSearch"));
@@ -355,20 +327,13 @@ void RegisterWindow::createQuickSearch() {
 }
 
 QString RegisterWindow::statusText(int panel) const {
-  return m_panels[panel - 1]->text();
+  return m_statusBar->panelText(panel);
 }
 
 void RegisterWindow::setFilterPanel(bool filtered, int count) {
-  const int size = m_panels[2]->fontMetrics().height();
-  m_filterIcon->setPixmap(
-      icon(filtered ? QStringLiteral("filter-on") : QStringLiteral("filter-off")).pixmap(size, size));
-  m_filterIcon->setProperty("filtered", filtered);
   m_rowsFiltered = filtered;
-  if (m_quickSearch && m_quickSearch->isActive())
-    m_panels[2]->setText(QStringLiteral("Найдено: %1 из %2").arg(m_proxy->rowCount()).arg(count));
-  else
-    m_panels[2]->setText(filtered ? QStringLiteral("Отобрано заказов: %1").arg(count)
-                                  : QStringLiteral("Фильтр не задан"));
+  const bool searching = m_quickSearch && m_quickSearch->isActive();
+  m_statusBar->showRows(filtered, count, searching ? std::optional(m_proxy->rowCount()) : std::nullopt);
 }
 
 void RegisterWindow::reloadRegister(bool filtered) {
@@ -399,7 +364,7 @@ void RegisterWindow::reloadRegister(bool filtered) {
   // Unfiltered, the grid lists exactly the active orders: no need to count them.
   Result<void> counted;
   if (rows && !filtered)
-    setActivePanel(m_model->rowCount());
+    m_statusBar->showActiveOrders(m_model->rowCount());
   else
     counted = showActiveCount(repository);
   QApplication::restoreOverrideCursor();
@@ -449,12 +414,18 @@ Result<void> RegisterWindow::showActiveCount(RegisterRepository& repository) {
   const auto active = repository.countActive();
   if (!active)
     return active.error();
-  setActivePanel(*active);
+  m_statusBar->showActiveOrders(*active);
   return {};
 }
 
-void RegisterWindow::setActivePanel(qint64 active) {
-  m_panels[0]->setText(QStringLiteral("Всего активных заказов: %1").arg(active));
+void RegisterWindow::orderSaved(qint64 id, bool created) {
+  reloadOrder(id);
+  if (created)
+    selectOrder(id);
+}
+
+void RegisterWindow::openPayment(qint64 orderId) {
+  m_orders->openPayment(orderId);
 }
 
 void RegisterWindow::applyColumnLayout() {
@@ -500,13 +471,12 @@ void RegisterWindow::updateVisibleCount() {
   // The quick search looks in the columns shown.
   if (m_quickSearch->isActive())
     m_quickSearch->apply();
-  const int shown = kRegisterColumnCount - m_grid->horizontalHeader()->hiddenSectionCount();
-  m_panels[1]->setText(QStringLiteral("Видимых полей: %1").arg(shown));
+  m_statusBar->showVisibleFields(kRegisterColumnCount - m_grid->horizontalHeader()->hiddenSectionCount());
 }
 
 void RegisterWindow::updateSelectedCount() {
   const int count = m_grid->selectionModel() ? int(m_grid->selectionModel()->selectedRows().size()) : 0;
-  m_panels[3]->setText(QStringLiteral("Выделено: %1").arg(count));
+  m_statusBar->showSelected(count);
 }
 
 std::optional<qint64> RegisterWindow::selectedOrder() const {
@@ -541,11 +511,6 @@ void RegisterWindow::selectOrder(qint64 id) {
   const QModelIndex cell = m_proxy->index(at.row(), qMax(0, column));
   m_grid->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   m_grid->scrollTo(cell);
-}
-
-void RegisterWindow::removeOrderRow(qint64 id) {
-  m_model->removeOrder(id);
-  updateSelectedCount();
 }
 
 void RegisterWindow::columnItemClick(int column, bool checked) {
