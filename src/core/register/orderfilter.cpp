@@ -79,14 +79,6 @@ QStringList names(Database& db, const QString& table, const QString& column) {
 
 } // namespace
 
-SourceDetail sourceDetailOf(const QString& source) {
-  if (source == u"Реклама")
-    return SourceDetail::Advert;
-  if (source == u"Диспетчер")
-    return SourceDetail::Dispatcher;
-  return SourceDetail::None;
-}
-
 RegisterConditions registerConditions(const OrderFilter& f) {
   ConditionBuilder b;
   b.range(QStringLiteral("Заявки.ID"), f.numbers, QStringLiteral("Заказ"));

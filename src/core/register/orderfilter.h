@@ -2,6 +2,7 @@
 
 #include "core/common/money.h"
 #include "core/common/result.h"
+#include "core/order/orderrules.h"
 #include "core/register/registerrepository.h"
 
 #include <QDateTime>
@@ -52,11 +53,6 @@ struct OrderFilter final {
   std::optional<Bounds<Money>> amount;
   std::optional<Payment> payment;
 };
-
-// The sources "Реклама" and "Диспетчер" (recognised by their exact names)
-// record an advertising channel or a dispatcher as well.
-enum class SourceDetail { None, Advert, Dispatcher };
-SourceDetail sourceDetailOf(const QString& source);
 
 // The conditions on the register statement for the criteria. Every value is
 // bound; with no criterion the register lists every order, archived included.

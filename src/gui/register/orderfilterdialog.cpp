@@ -20,8 +20,6 @@ namespace {
 const QString kActive = QStringLiteral("Активный");
 const QString kArchived = QStringLiteral("Архивный");
 const QString kAll = QStringLiteral("Все");
-const QString kCash = QStringLiteral("Наличный");
-const QString kCashless = QStringLiteral("Безналичный");
 
 // A number box's bound; an empty box is no bound on that side.
 template <typename T> std::optional<T> bound(const QLineEdit* box) {
@@ -86,7 +84,7 @@ OrderFilterDialog::OrderFilterDialog(AppContext& context, QWidget* parent) :
     typed->completer()->setFilterMode(Qt::MatchContains);
   }
   m_ui->Status->addItems({kActive, kArchived, kAll});
-  m_ui->Nal->addItems({kCash, kCashless});
+  m_ui->Nal->addItems(kCashTypes);
 
   m_criteria = {
       {m_ui->IDFilter, {m_ui->Begin_ID, m_ui->End_ID}},
@@ -187,8 +185,7 @@ Result<void> OrderFilterDialog::fillSpecCombo() {
     m_ui->SpecStack->setCurrentWidget(m_ui->Blocked);
     return details.error();
   }
-  m_ui->SpecLabel->setText(detail == SourceDetail::Advert ? QStringLiteral("Вид рекламы:")
-                                                          : QStringLiteral("ФИО диспетчера:"));
+  m_ui->SpecLabel->setText(sourceDetailCaption(detail));
   refillChoice(m_ui->SpecCombo, *details);
   m_ui->SpecStack->setCurrentWidget(m_ui->SpecPage);
   return {};
@@ -244,7 +241,7 @@ OrderFilter OrderFilterDialog::criteria() const {
   if (ui.SummFilter->isChecked())
     f.amount = Bounds<Money>{amountBound(ui.BeginSumm), amountBound(ui.EndSumm)};
   if (ui.NalFilter->isChecked())
-    f.payment = selectedComboText(ui.Nal) == kCashless ? OrderFilter::Payment::Cashless : OrderFilter::Payment::Cash;
+    f.payment = ui.Nal->currentIndex() == kCashless ? OrderFilter::Payment::Cashless : OrderFilter::Payment::Cash;
   return f;
 }
 
@@ -281,7 +278,7 @@ void OrderFilterDialog::defaultBtnClick() {
   }
   m_ui->Status->setCurrentText(kActive);
   m_ui->RouteKeyword->clear();
-  m_ui->Nal->setCurrentText(kCash);
+  m_ui->Nal->setCurrentIndex(0);
 }
 
 void OrderFilterDialog::showEvent(QShowEvent* event) {
