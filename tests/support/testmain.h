@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "core/common/money.h"
-#include "gui/common/backgroundjob.h"
+#include "gui/common/asyncjob.h"
 
 // QTEST_MAIN with the program's own set-up: Russian locale, settings kept
 // in Qt's test locations so that tests never touch a user's configuration.
@@ -24,7 +24,7 @@
     /* Abandoned background work may still log while it stops, and the */                                              \
     /* test logger has gone by now. */                                                                                 \
     qInstallMessageHandler(nullptr);                                                                                   \
-    vh::BackgroundJob::waitForAll();                                                                                   \
+    vh::AsyncJob::waitForAll();                                                                                        \
     return failures;                                                                                                   \
   }
 

@@ -1,8 +1,8 @@
 #include "core/documents/invoice.h"
 
+#include "core/common/sharedsettingsrepository.h"
 #include "core/db/statement.h"
 #include "core/documents/amountinwords.h"
-#include "core/documents/documentsettingsrepository.h"
 #include "core/documents/xlsxsheet.h"
 
 #include <QFileInfo>
@@ -69,7 +69,7 @@ InvoiceTotals invoiceTotals(const InvoiceData& invoice) {
 }
 
 Result<InvoiceSettings> InvoiceRepository::proposal() {
-  auto values = DocumentSettingsRepository(m_db).values({kNumber, kVat, kDirector, kAccountant});
+  auto values = SharedSettingsRepository(m_db).values({kNumber, kVat, kDirector, kAccountant});
   if (!values)
     return values.error();
   InvoiceSettings s;
@@ -81,10 +81,10 @@ Result<InvoiceSettings> InvoiceRepository::proposal() {
 }
 
 Result<void> InvoiceRepository::remember(const InvoiceSettings& s) {
-  return DocumentSettingsRepository(m_db).store({{kNumber, QString::number(s.number)},
-                                                 {kVat, QString::number(s.vatRate)},
-                                                 {kDirector, s.director},
-                                                 {kAccountant, s.accountant}});
+  return SharedSettingsRepository(m_db).store({{kNumber, QString::number(s.number)},
+                                               {kVat, QString::number(s.vatRate)},
+                                               {kDirector, s.director},
+                                               {kAccountant, s.accountant}});
 }
 
 Result<std::optional<InvoiceData>> InvoiceRepository::load(qint64 orderId, const QString& firm) {

@@ -1,6 +1,6 @@
 #include "core/mail/mailsettings.h"
 
-#include "core/documents/documentsettingsrepository.h"
+#include "core/common/sharedsettingsrepository.h"
 #include "core/mail/mailaddress.h"
 
 namespace vh {
@@ -13,7 +13,7 @@ const QString kPasswordKey = QStringLiteral("MAIL_PASS");
 } // namespace
 
 Result<MailSettings> MailSettingsRepository::load() {
-  const auto values = DocumentSettingsRepository(m_db).values({kHostKey, kPortKey, kLoginKey, kPasswordKey});
+  const auto values = SharedSettingsRepository(m_db).values({kHostKey, kPortKey, kLoginKey, kPasswordKey});
   if (!values)
     return values.error();
   return MailSettings{values->value(kHostKey), values->value(kPortKey), values->value(kLoginKey),
@@ -21,10 +21,10 @@ Result<MailSettings> MailSettingsRepository::load() {
 }
 
 Result<void> MailSettingsRepository::store(const MailSettings& settings) {
-  return DocumentSettingsRepository(m_db).store({{kHostKey, settings.host},
-                                                 {kPortKey, settings.port},
-                                                 {kLoginKey, settings.login},
-                                                 {kPasswordKey, settings.password}});
+  return SharedSettingsRepository(m_db).store({{kHostKey, settings.host},
+                                               {kPortKey, settings.port},
+                                               {kLoginKey, settings.login},
+                                               {kPasswordKey, settings.password}});
 }
 
 std::variant<MailAccount, MailMistake> checkMailSettings(const MailSettings& settings, const QString& recipients,

@@ -80,7 +80,7 @@ QStringList trackedTexts(const OrderInput& o) {
       o.shown.driver,
       o.shown.manager,
       o.shown.source,
-      o.shown.extra,
+      o.shown.sourceDetail,
       o.comment,
       attachmentsText(o.attachments),
       o.shown.currency,

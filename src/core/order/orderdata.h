@@ -96,7 +96,7 @@ struct OrderChoiceTexts final {
   QString driver;
   QString manager;
   QString source;
-  QString extra; // the advertising channel or dispatcher
+  QString sourceDetail; // the advertising channel or dispatcher
   QString currency;
   QString tariff;
 };

@@ -182,8 +182,8 @@ const Link kLinks[] = {
     {&OrderLinks::managerId, "Менеджеры", "Менеджер", &OrderChoiceTexts::manager, &OrderLinks::carrierId,
      "Исполнитель_ID"},
     {&OrderLinks::sourceId, "Источники", "Источник заказа", &OrderChoiceTexts::source},
-    {&OrderLinks::adId, "Реклама", "Вид рекламы", &OrderChoiceTexts::extra},
-    {&OrderLinks::dispatcherId, "Диспетчеры", "ФИО диспетчера", &OrderChoiceTexts::extra},
+    {&OrderLinks::adId, "Реклама", "Вид рекламы", &OrderChoiceTexts::sourceDetail},
+    {&OrderLinks::dispatcherId, "Диспетчеры", "ФИО диспетчера", &OrderChoiceTexts::sourceDetail},
     {&OrderLinks::currencyId, "Валюты", "Валюта", &OrderChoiceTexts::currency},
     {&OrderLinks::tariffId, "Тарифы", "Тариф", &OrderChoiceTexts::tariff},
 };

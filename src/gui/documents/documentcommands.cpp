@@ -35,19 +35,19 @@ InvoiceDialog& DocumentCommands::invoiceWindow() {
   return *m_invoice;
 }
 
-void DocumentCommands::wordReportBtnClick() {
+void DocumentCommands::makeOrderRequest() {
   const std::optional<qint64> id = orderForDocument(m_host.window(), m_host.selectedOrder());
   if (id && requestWindow().prepare(*id))
     requestWindow().exec();
 }
 
-void DocumentCommands::totalPriceBtnClick() {
+void DocumentCommands::makeInvoice() {
   const std::optional<qint64> id = orderForDocument(m_host.window(), m_host.selectedOrder());
   if (id && invoiceWindow().prepare(*id))
     invoiceWindow().exec();
 }
 
-void DocumentCommands::excelReportBtnClick() {
+void DocumentCommands::makeSummaryReport() {
   const QList<qint64> ids = m_host.selectedOrders();
   if (ids.isEmpty())
     return;
@@ -73,15 +73,15 @@ void addDocumentCommands(CommandHost& host, QMenu* reports) {
   QAction* request = host.addCommand(reports, "WordReportBtn", QStringLiteral("Заявка"), QStringLiteral("request"),
                                      QKeySequence(Qt::CTRL | Qt::Key_F2));
   request->setToolTip(QStringLiteral("Выгрузить заявку"));
-  QObject::connect(request, &QAction::triggered, commands, &DocumentCommands::wordReportBtnClick);
+  QObject::connect(request, &QAction::triggered, commands, &DocumentCommands::makeOrderRequest);
   QAction* invoice = host.addCommand(reports, "TotalPriceBtn", QStringLiteral("Счет"), QStringLiteral("invoice"),
                                      QKeySequence(Qt::CTRL | Qt::Key_F3));
   invoice->setToolTip(QStringLiteral("Счет по заказу"));
-  QObject::connect(invoice, &QAction::triggered, commands, &DocumentCommands::totalPriceBtnClick);
+  QObject::connect(invoice, &QAction::triggered, commands, &DocumentCommands::makeInvoice);
   reports->addSeparator();
   QAction* summary = host.addCommand(reports, "ExcelReportBtn", QStringLiteral("Сводный отчет по выделенным заказам"),
                                      QStringLiteral("summary"));
-  QObject::connect(summary, &QAction::triggered, commands, &DocumentCommands::excelReportBtnClick);
+  QObject::connect(summary, &QAction::triggered, commands, &DocumentCommands::makeSummaryReport);
 }
 
 void exportClientList(DirectoryWindow& window) {

@@ -21,9 +21,9 @@ class DocumentCommands final : public QObject {
 public:
   explicit DocumentCommands(CommandHost& host);
 
-  void wordReportBtnClick();
-  void totalPriceBtnClick();
-  void excelReportBtnClick();
+  void makeOrderRequest();
+  void makeInvoice();
+  void makeSummaryReport();
 
   OrderRequestDialog& requestWindow();
   InvoiceDialog& invoiceWindow();

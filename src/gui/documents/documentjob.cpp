@@ -2,9 +2,9 @@
 
 #include "core/documents/documentfile.h"
 #include "gui/app/appcontext.h"
-#include "gui/common/backgroundwork.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/messages.h"
+#include "gui/common/waitwork.h"
 
 #include <QDir>
 #include <QUrl>
@@ -16,7 +16,7 @@ namespace vh {
 Result<QString> runDocumentJob(QWidget* parent, const QString& label, const QString& folder, const QString& fileName,
                                std::function<Result<QByteArray>()> build) {
   std::optional<Result<QString>> outcome;
-  runInBackground(parent, label, [&] {
+  runAndWait(parent, label, [&] {
     const Result<QByteArray> document = build();
     outcome = document ? saveDocument(folder, fileName, *document) : Result<QString>(document.error());
   });

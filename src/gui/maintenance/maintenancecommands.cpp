@@ -5,9 +5,9 @@
 #include "core/maintenance/databasemaintenance.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/commandhost.h"
-#include "gui/common/backgroundwork.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/messages.h"
+#include "gui/common/waitwork.h"
 #include "gui/maintenance/aboutdialog.h"
 #include "gui/maintenance/dailybackup.h"
 #include "gui/maintenance/databaselocationdialog.h"
@@ -43,18 +43,18 @@ void MaintenanceCommands::addDatabaseCommands(QMenu* manage) {
   QMenu* database = manage->addMenu(QStringLiteral("База данных"));
   database->setObjectName(QStringLiteral("DataBaseSubBtn"));
   connect(m_host.addCommand(database, "DataBasePathBtn", QStringLiteral("Расположение базы данных...")),
-          &QAction::triggered, this, &MaintenanceCommands::dataBasePathBtnClick);
+          &QAction::triggered, this, &MaintenanceCommands::chooseLocation);
   connect(m_host.addCommand(database, "CompactBaseBtn", QStringLiteral("Сжать и восстановить базу данных...")),
-          &QAction::triggered, this, &MaintenanceCommands::compactBaseBtnClick);
+          &QAction::triggered, this, &MaintenanceCommands::compact);
   connect(m_host.addCommand(database, "BackupBtn", QStringLiteral("Создать резервную копию")), &QAction::triggered,
-          this, &MaintenanceCommands::backupBtnClick);
+          this, &MaintenanceCommands::backUp);
 }
 
 void MaintenanceCommands::addHelpCommands(QMenu* help) {
   connect(m_host.addCommand(help, "HelpBtn", QStringLiteral("Инструкция"), {}, QKeySequence(Qt::Key_F1)),
-          &QAction::triggered, this, &MaintenanceCommands::helpBtnClick);
+          &QAction::triggered, this, &MaintenanceCommands::showHelp);
   connect(m_host.addCommand(help, "AboutBtn", QStringLiteral("О программе")), &QAction::triggered, this,
-          &MaintenanceCommands::aboutBtnClick);
+          &MaintenanceCommands::showAbout);
 }
 
 QWidget* MaintenanceCommands::createLinkLine(QWidget* parent) {
@@ -90,7 +90,7 @@ QString MaintenanceCommands::helpIndex(const QString& programFolder) {
   return QDir(programFolder).filePath(QStringLiteral("help/index.html"));
 }
 
-void MaintenanceCommands::dataBasePathBtnClick() {
+void MaintenanceCommands::chooseLocation() {
   m_daily->wait();
   DatabaseLocationDialog dialog(
       m_host.context(), [this] { return m_host.saveSettings(); }, m_host.window());
@@ -99,12 +99,12 @@ void MaintenanceCommands::dataBasePathBtnClick() {
     m_host.closeForRelogin();
 }
 
-void MaintenanceCommands::compactBaseBtnClick() {
+void MaintenanceCommands::compact() {
   m_daily->wait();
   AppContext& context = m_host.context();
   DatabaseMaintenance maintenance(context.db(), context.config().backups());
   const Result<CompactionOutcome> compacted =
-      maintenance.compact(backgroundRunner(m_host.window(), QStringLiteral("Сжатие и проверка базы данных...")));
+      maintenance.compact(waitingRunner(m_host.window(), QStringLiteral("Сжатие и проверка базы данных...")));
   if (!compacted) {
     msg::failure(m_host.window(), compacted.error());
     return;
@@ -113,12 +113,12 @@ void MaintenanceCommands::compactBaseBtnClick() {
                                         .arg(sizeText(compacted->before), sizeText(compacted->after)));
 }
 
-void MaintenanceCommands::backupBtnClick() {
+void MaintenanceCommands::backUp() {
   m_daily->wait();
   AppContext& context = m_host.context();
   DatabaseMaintenance maintenance(context.db(), context.config().backups());
   const Result<QString> made = maintenance.backUp(
-      backgroundRunner(m_host.window(), QStringLiteral("Создание резервной копии базы данных...")), Clock::now());
+      waitingRunner(m_host.window(), QStringLiteral("Создание резервной копии базы данных...")), Clock::now());
   if (!made) {
     msg::failure(m_host.window(), made.error());
     return;
@@ -128,7 +128,7 @@ void MaintenanceCommands::backupBtnClick() {
       QStringLiteral("Резервная копия базы данных сохранена в файле «%1».").arg(QDir::toNativeSeparators(*made)));
 }
 
-void MaintenanceCommands::helpBtnClick() {
+void MaintenanceCommands::showHelp() {
   const QString index = helpIndex(m_host.context().config().programFolder());
   if (!QFileInfo(index).isFile()) {
     msg::error(m_host.window(),
@@ -141,7 +141,7 @@ void MaintenanceCommands::helpBtnClick() {
                                     .arg(QDir::toNativeSeparators(index)));
 }
 
-void MaintenanceCommands::aboutBtnClick() {
+void MaintenanceCommands::showAbout() {
   AboutDialog about(m_host.context().config().support(), m_host.window());
   about.exec();
 }

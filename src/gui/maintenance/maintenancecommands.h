@@ -31,11 +31,11 @@ public:
   // The manual's first page, installed beside the program.
   static QString helpIndex(const QString& programFolder);
 
-  void dataBasePathBtnClick();
-  void compactBaseBtnClick();
-  void backupBtnClick();
-  void helpBtnClick();
-  void aboutBtnClick();
+  void chooseLocation();
+  void compact();
+  void backUp();
+  void showHelp();
+  void showAbout();
 
 private:
   CommandHost& m_host;

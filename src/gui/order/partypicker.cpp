@@ -99,10 +99,10 @@ PartyPicker::PartyPicker(AppContext& context, Kind kind, QWidget* parent) :
 
   // Enter in the search box searches; in the results it chooses.
   find->setDefault(true);
-  connect(find, &QPushButton::clicked, this, &PartyPicker::findBtnClick);
-  connect(select, &QPushButton::clicked, this, &PartyPicker::selectBtnClick);
-  connect(m_results, &QListWidget::itemDoubleClicked, this, &PartyPicker::selectBtnClick);
-  connect(m_results, &QListWidget::itemActivated, this, &PartyPicker::selectBtnClick);
+  connect(find, &QPushButton::clicked, this, &PartyPicker::search);
+  connect(select, &QPushButton::clicked, this, &PartyPicker::chooseName);
+  connect(m_results, &QListWidget::itemDoubleClicked, this, &PartyPicker::chooseName);
+  connect(m_results, &QListWidget::itemActivated, this, &PartyPicker::chooseName);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   setTabOrder(m_group, m_search);
   setTabOrder(m_search, find);
@@ -126,7 +126,7 @@ void PartyPicker::showEvent(QShowEvent* event) {
   m_search->setFocus();
 }
 
-void PartyPicker::findBtnClick() {
+void PartyPicker::search() {
   const QString text = m_search->text();
   if (text.isEmpty())
     return;
@@ -149,7 +149,7 @@ void PartyPicker::findBtnClick() {
   m_results->setFocus();
 }
 
-void PartyPicker::selectBtnClick() {
+void PartyPicker::chooseName() {
   const QListWidgetItem* item = m_results->currentItem();
   if (!item)
     return;

@@ -27,8 +27,8 @@ public:
   // The name chosen with "Выбрать" or a double click; empty when the picker was closed.
   QString chosen() const { return m_chosen; }
 
-  void findBtnClick();
-  void selectBtnClick();
+  void search();
+  void chooseName();
 
 protected:
   void showEvent(QShowEvent* event) override;

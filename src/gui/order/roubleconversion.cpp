@@ -3,7 +3,7 @@
 #include "core/rates/currencyrates.h"
 #include "core/rates/ratesource.h"
 #include "gui/app/appcontext.h"
-#include "gui/common/backgroundjob.h"
+#include "gui/common/asyncjob.h"
 #include "gui/common/comboutil.h"
 #include "gui/common/messages.h"
 #include "gui/common/moneyfield.h"
@@ -19,15 +19,14 @@ namespace vh {
 RoubleConversion::RoubleConversion(AppContext& context, const Fields& fields, QWidget* group, const QString& statusName,
                                    QWidget* window) :
     QObject(window),
-    m_context(context), m_fields(fields), m_window(window), m_status(new QLabel(group)),
-    m_job(new BackgroundJob(this)) {
+    m_context(context), m_fields(fields), m_window(window), m_status(new QLabel(group)), m_job(new AsyncJob(this)) {
   m_status->setObjectName(statusName);
   m_status->setWordWrap(true);
   m_status->setForegroundRole(QPalette::PlaceholderText);
   m_status->hide();
   if (auto* column = qobject_cast<QBoxLayout*>(group->layout()))
     column->addWidget(m_status);
-  connect(m_job, &BackgroundJob::busyChanged, this, [this](bool busy) {
+  connect(m_job, &AsyncJob::busyChanged, this, [this](bool busy) {
     // Whoever may not see the roubles need not see them being asked for.
     m_status->setVisible(busy && !m_fields.roubles->isHidden());
   });

@@ -16,7 +16,7 @@ class QWidget;
 namespace vh {
 
 class AppContext;
-class BackgroundJob;
+class AsyncJob;
 class MoneyField;
 struct DailyRate;
 
@@ -70,7 +70,7 @@ private:
   Fields m_fields;
   QWidget* m_window;
   QLabel* m_status;
-  BackgroundJob* m_job;
+  AsyncJob* m_job;
   Question m_question;
 };
 

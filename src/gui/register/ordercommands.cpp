@@ -41,7 +41,7 @@ void OrderCommands::runEditor() {
   QCoreApplication::processEvents();
 }
 
-void OrderCommands::orderCreateBtnClick() {
+void OrderCommands::createOrder() {
   if (editor().prepareNewOrder())
     runEditor();
 }
@@ -52,11 +52,11 @@ void OrderCommands::openStored(OrderEditor::Opening opening) {
     runEditor();
 }
 
-void OrderCommands::orderEditBtnClick() {
+void OrderCommands::editOrder() {
   openStored(OrderEditor::Opening::Edit);
 }
 
-void OrderCommands::paymentBtnClick() {
+void OrderCommands::editPayment() {
   openStored(OrderEditor::Opening::Payment);
 }
 
@@ -65,11 +65,11 @@ void OrderCommands::openPayment(qint64 orderId) {
     runEditor();
 }
 
-void OrderCommands::dublicateBtnClick() {
+void OrderCommands::duplicateOrder() {
   openStored(OrderEditor::Opening::Duplicate);
 }
 
-void OrderCommands::orderDeleteBtnClick() {
+void OrderCommands::deleteOrder() {
   const std::optional<qint64> id = m_host.selectedOrder();
   if (!id || !msg::confirm(m_host.window(), QStringLiteral("Вы действительно хотите удалить Заказ?"),
                            QStringLiteral("Подтверждение удаления")))
@@ -82,7 +82,7 @@ void OrderCommands::orderDeleteBtnClick() {
   Q_EMIT m_context.orderEvents().orderRemoved(*id);
 }
 
-void OrderCommands::propertiesBtnClick() {
+void OrderCommands::showProperties() {
   const std::optional<qint64> id = m_host.selectedOrder();
   if (!id)
     return;

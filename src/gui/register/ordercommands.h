@@ -23,12 +23,12 @@ public:
   explicit OrderCommands(CommandHost& host);
   ~OrderCommands() override;
 
-  void orderCreateBtnClick();
-  void orderEditBtnClick();
-  void paymentBtnClick();
-  void dublicateBtnClick();
-  void orderDeleteBtnClick();
-  void propertiesBtnClick();
+  void createOrder();
+  void editOrder();
+  void editPayment();
+  void duplicateOrder();
+  void deleteOrder();
+  void showProperties();
   // Opens this order on its payment page as the payment command does, and
   // returns once the editor closed.
   void openPayment(qint64 orderId);

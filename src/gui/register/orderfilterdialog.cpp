@@ -121,10 +121,10 @@ OrderFilterDialog::OrderFilterDialog(AppContext& context, QWidget* parent) :
   resetBoxes();
   m_ui->SpecStack->setCurrentWidget(m_ui->Blocked);
 
-  connect(m_ui->ApplyBtn, &QPushButton::clicked, this, &OrderFilterDialog::applyBtnClick);
-  connect(m_ui->CancelBtn, &QPushButton::clicked, this, &OrderFilterDialog::cancelBtnClick);
-  connect(m_ui->DefaultBtn, &QPushButton::clicked, this, &OrderFilterDialog::defaultBtnClick);
-  connect(m_ui->Source, &QComboBox::currentIndexChanged, this, &OrderFilterDialog::sourceChange);
+  connect(m_ui->ApplyBtn, &QPushButton::clicked, this, &OrderFilterDialog::apply);
+  connect(m_ui->CancelBtn, &QPushButton::clicked, this, &OrderFilterDialog::cancelFilter);
+  connect(m_ui->DefaultBtn, &QPushButton::clicked, this, &OrderFilterDialog::resetCriteria);
+  connect(m_ui->Source, &QComboBox::currentIndexChanged, this, &OrderFilterDialog::sourceChanged);
   applyRights(this, m_context.session().rights);
 }
 
@@ -168,12 +168,12 @@ Result<void> OrderFilterDialog::refreshLists() {
   refillTyped(m_ui->AutoNumber, lists->plates);
   refillTyped(m_ui->AutoName, lists->makes);
   refillTyped(m_ui->Driver, lists->drivers);
-  return fillSpecCombo();
+  return fillSourceDetails();
 }
 
 // The second list belongs to the sources that record an advertising channel
 // or a dispatcher; for any other source it is covered.
-Result<void> OrderFilterDialog::fillSpecCombo() {
+Result<void> OrderFilterDialog::fillSourceDetails() {
   const SourceDetail detail = sourceDetailOf(selectedComboText(m_ui->Source));
   if (detail == SourceDetail::None) {
     m_ui->SpecStack->setCurrentWidget(m_ui->Blocked);
@@ -191,8 +191,8 @@ Result<void> OrderFilterDialog::fillSpecCombo() {
   return {};
 }
 
-void OrderFilterDialog::sourceChange() {
-  const Result<void> filled = fillSpecCombo();
+void OrderFilterDialog::sourceChanged() {
+  const Result<void> filled = fillSourceDetails();
   if (!filled)
     msg::failure(this, filled.error());
 }
@@ -245,12 +245,12 @@ OrderFilter OrderFilterDialog::criteria() const {
   return f;
 }
 
-void OrderFilterDialog::applyBtnClick() {
+void OrderFilterDialog::apply() {
   m_outcome = Outcome::Applied;
   accept();
 }
 
-void OrderFilterDialog::cancelBtnClick() {
+void OrderFilterDialog::cancelFilter() {
   reject();
 }
 
@@ -266,7 +266,7 @@ void OrderFilterDialog::closeEvent(QCloseEvent* event) {
   m_closing = false;
 }
 
-void OrderFilterDialog::defaultBtnClick() {
+void OrderFilterDialog::resetCriteria() {
   for (const auto& criterion : m_criteria)
     criterion.first->setChecked(false);
   resetBoxes();

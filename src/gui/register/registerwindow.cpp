@@ -108,7 +108,7 @@ RegisterWindow::RegisterWindow(AppContext& context, const ViewSettings& view, QW
   connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RegisterWindow::updateSelectedCount);
   connect(m_grid, &RegisterView::contextMenuAt, this, [this](const QPoint& at) { m_gridMenu->popup(at); });
   // A double click edits the order even for a user without the edit command.
-  connect(m_grid, &QAbstractItemView::doubleClicked, m_orders, &OrderCommands::orderEditBtnClick);
+  connect(m_grid, &QAbstractItemView::doubleClicked, m_orders, &OrderCommands::editOrder);
 
   m_grid->setAlternatingRowColors(m_view.bands);
   applyStartColumnRight();
@@ -145,24 +145,24 @@ void RegisterWindow::createCommands() {
   QAction* create = addCommand(orderMenu, "OrderCreateBtn", QStringLiteral("Создать..."), QStringLiteral("create"),
                                QKeySequence(Qt::CTRL | Qt::Key_N));
   create->setToolTip(QStringLiteral("Создать"));
-  connect(create, &QAction::triggered, m_orders, &OrderCommands::orderCreateBtnClick);
+  connect(create, &QAction::triggered, m_orders, &OrderCommands::createOrder);
   connect(addCommand(orderMenu, "OrderEditBtn", QStringLiteral("Редактировать"), QStringLiteral("edit"),
                      QKeySequence(Qt::Key_F2)),
-          &QAction::triggered, m_orders, &OrderCommands::orderEditBtnClick);
+          &QAction::triggered, m_orders, &OrderCommands::editOrder);
   QAction* payment = addCommand(orderMenu, "PaymentBtn", QStringLiteral("Оплата"), QStringLiteral("payment"),
                                 QKeySequence(Qt::Key_F3));
   payment->setToolTip(QStringLiteral("Оплата"));
-  connect(payment, &QAction::triggered, m_orders, &OrderCommands::paymentBtnClick);
+  connect(payment, &QAction::triggered, m_orders, &OrderCommands::editPayment);
   QAction* duplicate =
       addCommand(orderMenu, "DublicateBtn", QStringLiteral("Дублировать..."), QStringLiteral("duplicate"));
   duplicate->setToolTip(QStringLiteral("Дублировать"));
-  connect(duplicate, &QAction::triggered, m_orders, &OrderCommands::dublicateBtnClick);
+  connect(duplicate, &QAction::triggered, m_orders, &OrderCommands::duplicateOrder);
   connect(addCommand(orderMenu, "OrderDeleteBtn", QStringLiteral("Удалить"), QStringLiteral("delete"),
                      QKeySequence(Qt::Key_Delete)),
-          &QAction::triggered, m_orders, &OrderCommands::orderDeleteBtnClick);
+          &QAction::triggered, m_orders, &OrderCommands::deleteOrder);
   connect(addCommand(orderMenu, "PropertiesBtn", QStringLiteral("Свойства"), QStringLiteral("properties"),
                      QKeySequence(Qt::Key_F4)),
-          &QAction::triggered, m_orders, &OrderCommands::propertiesBtnClick);
+          &QAction::triggered, m_orders, &OrderCommands::showProperties);
   orderMenu->addSeparator();
   connect(addCommand(orderMenu, "ExitBtn", QStringLiteral("Выход"), QStringLiteral("exit"),
                      QKeySequence(Qt::ALT | Qt::Key_F4)),
@@ -186,21 +186,21 @@ void RegisterWindow::createCommands() {
   serviceMenu->setObjectName(QStringLiteral("ServiceSubBtn"));
   m_filterCommands = new FilterCommands(*this);
   connect(addCommand(serviceMenu, "FilterBtn", QStringLiteral("Фильтр..."), QStringLiteral("filter")),
-          &QAction::triggered, m_filterCommands, &FilterCommands::filterBtnClick);
+          &QAction::triggered, m_filterCommands, &FilterCommands::chooseFilter);
   connect(addCommand(serviceMenu, "DelFilterBtn", QStringLiteral("Удалить фильтр"), QStringLiteral("filter-off")),
-          &QAction::triggered, m_filterCommands, &FilterCommands::delFilterBtnClick);
+          &QAction::triggered, m_filterCommands, &FilterCommands::removeFilter);
   serviceMenu->addSeparator();
   connect(addCommand(serviceMenu, "RefreshBtn", QStringLiteral("Обновить"), QStringLiteral("refresh"),
                      QKeySequence(Qt::Key_F5)),
           &QAction::triggered, this, &RegisterWindow::refresh);
   serviceMenu->addSeparator();
   connect(addCommand(serviceMenu, "ProtocolBtn", QStringLiteral("Журнал действий"), QStringLiteral("journal")),
-          &QAction::triggered, this, &RegisterWindow::protocolBtnClick);
+          &QAction::triggered, this, &RegisterWindow::openJournal);
   // "Найти..." belongs to "Сервис" but is reached from the toolbar, the pop-up menu and Ctrl+F.
   QAction* find = addCommand(nullptr, "FindBtn", QStringLiteral("Найти..."), QStringLiteral("find"),
                              QKeySequence(Qt::CTRL | Qt::Key_F));
   find->setToolTip(QStringLiteral("Найти"));
-  connect(find, &QAction::triggered, this, &RegisterWindow::findBtnClick);
+  connect(find, &QAction::triggered, this, &RegisterWindow::openFind);
 
   QMenu* reportMenu = menuBar()->addMenu(QStringLiteral("Отчеты"));
   reportMenu->setObjectName(QStringLiteral("ReportSubBtn"));
@@ -215,30 +215,30 @@ void RegisterWindow::createCommands() {
 void RegisterWindow::createViewMenu(QMenu* menu) {
   QMenu* widths = menu->addMenu(QStringLiteral("Ширина столбцов"));
   connect(addCommand(widths, "AutosizeByContent", QStringLiteral("Автоподбор по содержимому")), &QAction::triggered,
-          this, &RegisterWindow::autosizeByContentClick);
+          this, &RegisterWindow::fitColumnsToContents);
   connect(addCommand(widths, "AutosizeByWindow", QStringLiteral("Автоподбор по ширине окна")), &QAction::triggered,
-          this, &RegisterWindow::autosizeByWindowClick);
+          this, &RegisterWindow::fitColumnsToWindow);
 
   m_columnsMenu = menu->addMenu(QStringLiteral("Отображение столбцов"));
   m_columnsMenu->setObjectName(QStringLiteral("ColumnsSubBtn"));
   // Column items stay open after a click, so that several can be switched in a row.
   m_columnsMenu->installEventFilter(this);
   connect(addCommand(m_columnsMenu, "ShowColsAllBtn", QStringLiteral("Показать все")), &QAction::triggered, this,
-          &RegisterWindow::showColsAllBtnClick);
+          &RegisterWindow::showAllColumns);
   m_columnsMenu->addSeparator();
   for (int n = 0; n < kRegisterColumnCount; ++n) {
     const QByteArray name = QByteArrayLiteral("Col") + QByteArray::number(n);
     QAction* item = addCommand(m_columnsMenu, name.constData(), RegisterModel::headerText(n));
     item->setCheckable(true);
     item->setChecked(m_view.shown[size_t(n)]);
-    connect(item, &QAction::triggered, this, [this, n](bool checked) { columnItemClick(n, checked); });
+    connect(item, &QAction::triggered, this, [this, n](bool checked) { showColumn(n, checked); });
     m_columnItems.append(item);
   }
 
   QAction* bands = addCommand(menu, "BandsShowBtn", QStringLiteral("Цветовое различие строк"));
   bands->setCheckable(true);
   bands->setChecked(m_view.bands);
-  connect(bands, &QAction::triggered, this, &RegisterWindow::bandsShowBtnClick);
+  connect(bands, &QAction::triggered, this, &RegisterWindow::showBands);
 }
 
 void RegisterWindow::buildToolbarAndPopup() {
@@ -513,7 +513,7 @@ void RegisterWindow::selectOrder(qint64 id) {
   m_grid->scrollTo(cell);
 }
 
-void RegisterWindow::columnItemClick(int column, bool checked) {
+void RegisterWindow::showColumn(int column, bool checked) {
   m_view.shown[size_t(column)] = checked;
   m_layingOut = true;
   const bool lastShown = !checked && m_grid->horizontalHeader()->hiddenSectionCount() == kRegisterColumnCount - 1 &&
@@ -525,7 +525,7 @@ void RegisterWindow::columnItemClick(int column, bool checked) {
   updateVisibleCount();
 }
 
-void RegisterWindow::showColsAllBtnClick() {
+void RegisterWindow::showAllColumns() {
   m_grid->setUpdatesEnabled(false);
   m_layingOut = true;
   for (int n = 0; n < kRegisterColumnCount; ++n) {
@@ -540,13 +540,13 @@ void RegisterWindow::showColsAllBtnClick() {
   updateVisibleCount();
 }
 
-void RegisterWindow::autosizeByContentClick() {
+void RegisterWindow::fitColumnsToContents() {
   m_layingOut = true;
   m_grid->resizeColumnsToContents();
   m_layingOut = false;
 }
 
-void RegisterWindow::autosizeByWindowClick() {
+void RegisterWindow::fitColumnsToWindow() {
   const int shown = kRegisterColumnCount - m_grid->horizontalHeader()->hiddenSectionCount();
   if (shown == 0)
     return;
@@ -561,7 +561,7 @@ void RegisterWindow::autosizeByWindowClick() {
   m_layingOut = false;
 }
 
-void RegisterWindow::bandsShowBtnClick(bool checked) {
+void RegisterWindow::showBands(bool checked) {
   m_view.bands = checked;
   m_grid->setAlternatingRowColors(checked);
 }
@@ -608,7 +608,7 @@ bool RegisterWindow::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void RegisterWindow::findBtnClick() {
+void RegisterWindow::openFind() {
   if (!m_findDialog) {
     m_findDialog = new FindDialog(this);
     connect(m_findDialog, &FindDialog::findNext, this, [this](const FindRequest& request) { findNext(request); });
@@ -659,7 +659,7 @@ bool RegisterWindow::findNext(const FindRequest& request) {
   return false;
 }
 
-void RegisterWindow::protocolBtnClick() {
+void RegisterWindow::openJournal() {
   JournalWindow journal(m_context, this);
   journal.exec();
 }

@@ -99,13 +99,13 @@ private:
   Result<void> showActiveCount(RegisterRepository& repository);
   // A saved order shown as a reload would show it; a new one selected.
   void orderSaved(qint64 id, bool created);
-  void columnItemClick(int column, bool checked);
-  void showColsAllBtnClick();
-  void autosizeByContentClick();
-  void autosizeByWindowClick();
-  void bandsShowBtnClick(bool checked);
-  void findBtnClick();
-  void protocolBtnClick();
+  void showColumn(int column, bool checked);
+  void showAllColumns();
+  void fitColumnsToContents();
+  void fitColumnsToWindow();
+  void showBands(bool checked);
+  void openFind();
+  void openJournal();
   void headerClicked(int column);
   void sectionResized(int column, int oldSize, int newSize);
 
