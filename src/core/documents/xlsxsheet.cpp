@@ -179,8 +179,8 @@ void XlsxSheet::dateTime(int row, int column, const QDateTime& value, const Cell
 }
 
 void XlsxSheet::amount(int row, int column, Money value, const CellStyle& style) {
-  // The double nearest the amount: written with 16 significant digits, it
-  // reads as the amount's own decimals.
+  // The double nearest the amount, which finish() writes as its shortest
+  // text: the amount's own decimals.
   number(row, column, value.toNumber(), style);
 }
 

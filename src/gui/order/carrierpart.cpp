@@ -13,8 +13,6 @@
 
 #include "ui_ordereditor.h"
 
-#include <QSignalBlocker>
-
 namespace vh {
 
 CarrierPart::CarrierPart(QWidget* parent) : QGroupBox(parent) {}
@@ -128,11 +126,7 @@ void CarrierPart::managerChanged() {
 }
 
 void CarrierPart::searchCarrier() {
-  PartyPicker picker(*m_context, PartyPicker::Kind::Carrier, window());
-  if (picker.exec() == QDialog::Accepted) {
-    const QSignalBlocker blocker(m_carrier);
-    selectComboText(m_carrier, picker.chosen());
-  }
+  PartyPicker::pickInto(*m_context, PartyPicker::Kind::Carrier, m_carrier, window());
   carrierChanged();
 }
 

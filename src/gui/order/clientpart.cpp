@@ -12,8 +12,6 @@
 
 #include "ui_ordereditor.h"
 
-#include <QSignalBlocker>
-
 namespace vh {
 
 ClientPart::ClientPart(QWidget* parent) : QGroupBox(parent) {}
@@ -82,11 +80,7 @@ void ClientPart::contactPersonChanged() {
 }
 
 void ClientPart::searchClient() {
-  PartyPicker picker(*m_context, PartyPicker::Kind::Client, window());
-  if (picker.exec() == QDialog::Accepted) {
-    const QSignalBlocker blocker(m_client);
-    selectComboText(m_client, picker.chosen());
-  }
+  PartyPicker::pickInto(*m_context, PartyPicker::Kind::Client, m_client, window());
   // Closed either way: the contact persons follow the client now shown.
   clientChanged();
 }

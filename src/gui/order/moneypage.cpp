@@ -32,23 +32,15 @@ void MoneyPage::attach(AppContext& context, const Ui::OrderEditor& ui) {
   m_debtLabel = ui.MustLabel;
   m_debt = ui.MustSumm;
   m_profit = ui.Profit;
-  QWidget* editor = window();
-  m_client = {ui.ClientPayment,
-              ui.ClientSumm,
-              ui.ClientDatePanel,
-              ui.ClientPaymentDate,
-              ui.ClientRUBSumm,
-              ui.CalcBtn1,
-              new RoubleConversion(context, {m_currency, ui.ClientSumm, ui.ClientPaymentDate, ui.ClientRUBSumm},
-                                   ui.ClientPayGroup, QStringLiteral("ClientRateStatus"), editor)};
-  m_carrier = {ui.WorkerPayment,
-               ui.WorkerSumm,
-               ui.WorkerDatePanel,
-               ui.WorkerPaymentDate,
-               ui.WorkerRUBSumm,
-               ui.CalcBtn2,
-               new RoubleConversion(context, {m_currency, ui.WorkerSumm, ui.WorkerPaymentDate, ui.WorkerRUBSumm},
-                                    ui.WorkerPayGroup, QStringLiteral("WorkerRateStatus"), editor)};
+  const auto side = [&](QCheckBox* paid, MoneyField* sum, QWidget* datePanel, QDateEdit* date, MoneyField* roubles,
+                        QPushButton* convert, QWidget* group, const QString& statusName) {
+    auto* conversion = new RoubleConversion(context, {m_currency, sum, date, roubles}, group, statusName, window());
+    return Side{paid, sum, datePanel, date, roubles, convert, conversion};
+  };
+  m_client = side(ui.ClientPayment, ui.ClientSumm, ui.ClientDatePanel, ui.ClientPaymentDate, ui.ClientRUBSumm,
+                  ui.CalcBtn1, ui.ClientPayGroup, QStringLiteral("ClientRateStatus"));
+  m_carrier = side(ui.WorkerPayment, ui.WorkerSumm, ui.WorkerDatePanel, ui.WorkerPaymentDate, ui.WorkerRUBSumm,
+                   ui.CalcBtn2, ui.WorkerPayGroup, QStringLiteral("WorkerRateStatus"));
   style(ui);
 
   const auto changed = &QComboBox::currentIndexChanged;

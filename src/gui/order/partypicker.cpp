@@ -1,6 +1,7 @@
 #include "gui/order/partypicker.h"
 
 #include "gui/app/appcontext.h"
+#include "gui/common/comboutil.h"
 #include "gui/common/messages.h"
 
 #include <QButtonGroup>
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace vh {
@@ -119,6 +121,14 @@ PartyPicker::PartyPicker(AppContext& context, Kind kind, QWidget* parent) :
   else
     msg::failure(this, groups.error());
   m_group->setCurrentIndex(0);
+}
+
+void PartyPicker::pickInto(AppContext& context, Kind kind, QComboBox* list, QWidget* parent) {
+  PartyPicker picker(context, kind, parent);
+  if (picker.exec() != QDialog::Accepted)
+    return;
+  const QSignalBlocker blocker(list);
+  selectComboText(list, picker.chosen());
 }
 
 void PartyPicker::showEvent(QShowEvent* event) {

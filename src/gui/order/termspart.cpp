@@ -9,6 +9,18 @@
 
 namespace vh {
 
+namespace {
+
+// Shows a moment without running the pickers' change handlers.
+void showMoment(QDateEdit* date, QTimeEdit* time, const QDateTime& moment) {
+  const QSignalBlocker dateBlocker(date);
+  const QSignalBlocker timeBlocker(time);
+  date->setDate(moment.date());
+  time->setTime(moment.time());
+}
+
+} // namespace
+
 TermsPart::TermsPart(QWidget* parent) : QGroupBox(parent) {}
 
 void TermsPart::attach(const Ui::OrderEditor& ui) {
@@ -30,10 +42,7 @@ QDateTime TermsPart::start() const {
 }
 
 void TermsPart::setStart(const QDateTime& start) {
-  const QSignalBlocker date(m_startDate);
-  const QSignalBlocker time(m_startTime);
-  m_startDate->setDate(start.date());
-  m_startTime->setTime(start.time());
+  showMoment(m_startDate, m_startTime, start);
 }
 
 QDateTime TermsPart::end() const {
@@ -41,10 +50,7 @@ QDateTime TermsPart::end() const {
 }
 
 void TermsPart::setEnd(const QDateTime& end) {
-  const QSignalBlocker date(m_endDate);
-  const QSignalBlocker time(m_endTime);
-  m_endDate->setDate(end.date());
-  m_endTime->setTime(end.time());
+  showMoment(m_endDate, m_endTime, end);
 }
 
 void TermsPart::setTotalMinutes(int minutes) {

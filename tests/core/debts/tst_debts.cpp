@@ -69,6 +69,19 @@ struct Orders {
   test::TestDatabase data;
 };
 
+// The debt sheet as a spreadsheet program reads it.
+test::XlsxReader writtenSheet(const DebtSheet& content) {
+  const Result<QByteArray> bytes = writeDebtSheet(content);
+  if (!bytes)
+    qFatal("the debt sheet was not written: %s", qPrintable(bytes.error().text));
+  QTemporaryDir dir;
+  QFile file(dir.filePath(QStringLiteral("debts.xlsx")));
+  if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
+    qFatal("cannot write %s", qPrintable(file.fileName()));
+  file.close();
+  return test::XlsxReader(file.fileName());
+}
+
 Money ageSum(const AgeAmounts& byAge) {
   return std::accumulate(byAge.begin(), byAge.end(), Money());
 }
@@ -362,13 +375,7 @@ private Q_SLOTS:
     QCOMPARE(content.groups.size(), 1);
     QCOMPARE(content.groups.first().debt, 8822.20_money);
     content.totals = totalsByCurrency(content.groups);
-    const Result<QByteArray> bytes = writeDebtSheet(content);
-    VH_VERIFY_OK(bytes);
-    QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("debts.xlsx")));
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size());
-    file.close();
-    const test::XlsxReader sheet(file.fileName());
+    const test::XlsxReader sheet = writtenSheet(content);
     for (const char* cell : {"D4", "F4", "D5"})
       QCOMPARE(sheet.cell(QLatin1String(cell)).text, QStringLiteral("8822.2"));
   }
@@ -392,13 +399,7 @@ private Q_SLOTS:
     QCOMPARE(debtSheetFileName(DebtSide::Carriers, QDateTime(content.day, QTime(9, 5, 7))),
              QStringLiteral("Задолженность_исполнителям_2025-06-15_09-05-07.xlsx"));
 
-    const Result<QByteArray> bytes = writeDebtSheet(content);
-    VH_VERIFY_OK(bytes);
-    QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("debts.xlsx")));
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size());
-    file.close();
-    const test::XlsxReader sheet(file.fileName());
+    const test::XlsxReader sheet = writtenSheet(content);
     QCOMPARE(sheet.text("A1"), QStringLiteral("Задолженность перед исполнителями на 15.06.2025"));
     QStringList heads;
     for (const char* column : {"A3", "B3", "C3", "D3", "E3", "F3", "G3", "H3", "I3"})
