@@ -1,14 +1,14 @@
 #include "core/documents/xlsxsheet.h"
 
-#include "core/documents/ziparchive.h"
-
 #include <QFile>
 #include <QRegularExpression>
 
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace vh {
 
@@ -73,16 +73,54 @@ QByteArray shortestValues(const QByteArray& xml) {
   return out;
 }
 
-Result<QByteArray> withShortestValues(const QByteArray& workbook) {
-  const Result<ZipArchive> archive = ZipArchive::read(workbook);
-  if (!archive)
-    return archive.error();
-  ZipArchive rewritten = *archive;
-  for (const ZipArchive::Entry& entry : archive->entries()) {
-    if (entry.name.startsWith(QLatin1String("xl/worksheets/")) && entry.name.endsWith(QLatin1String(".xml")))
-      rewritten.put(entry.name, shortestValues(entry.data));
+// Rewrites the workbook file's worksheets with shortestValues(). The other
+// parts are copied as they are, without being packed again.
+Result<void> writeShortestValues(const QString& path) {
+  int code = 0;
+  zip_t* archive = zip_open(QFile::encodeName(path).constData(), 0, &code);
+  const auto failure = [&](const QString& detail) {
+    return Error{QStringLiteral("Не удается записать таблицу «%1».").arg(path), detail};
+  };
+  if (!archive) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return failure(text);
   }
-  return rewritten.write();
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  // The replaced parts' bytes are read only when the archive is closed.
+  std::vector<QByteArray> sheets;
+  sheets.reserve(size_t(count));
+  for (zip_int64_t index = 0; index < count; ++index) {
+    const QString name = QString::fromUtf8(zip_get_name(archive, zip_uint64_t(index), 0));
+    if (!name.startsWith(QLatin1String("xl/worksheets/")) || !name.endsWith(QLatin1String(".xml")))
+      continue;
+    zip_stat_t stat;
+    zip_file_t* file = zip_stat_index(archive, zip_uint64_t(index), 0, &stat) == 0
+                           ? zip_fopen_index(archive, zip_uint64_t(index), 0)
+                           : nullptr;
+    QByteArray xml(file ? qsizetype(stat.size) : 0, Qt::Uninitialized);
+    const bool read = file && zip_fread(file, xml.data(), stat.size) == zip_int64_t(stat.size);
+    if (file)
+      zip_fclose(file);
+    sheets.push_back(shortestValues(xml));
+    zip_source_t* source =
+        read ? zip_source_buffer(archive, sheets.back().constData(), zip_uint64_t(sheets.back().size()), 0) : nullptr;
+    if (!source || zip_file_replace(archive, zip_uint64_t(index), source, 0) != 0) {
+      if (source)
+        zip_source_free(source);
+      const QString text = QString::fromUtf8(zip_strerror(archive));
+      zip_discard(archive);
+      return failure(text);
+    }
+  }
+  if (zip_close(archive) != 0) {
+    const QString text = QString::fromUtf8(zip_strerror(archive));
+    zip_discard(archive);
+    return failure(text);
+  }
+  return {};
 }
 
 } // namespace
@@ -281,10 +319,12 @@ Result<QByteArray> XlsxSheet::finish() {
   m_sheet = nullptr;
   if (m_error != LXW_NO_ERROR)
     return Error{QString::fromUtf8(lxw_strerror(lxw_error(m_error)))};
+  if (const Result<void> rewritten = writeShortestValues(m_path); !rewritten)
+    return rewritten.error();
   QFile file(m_path);
   if (!file.open(QIODevice::ReadOnly))
     return Error{file.errorString()};
-  return withShortestValues(file.readAll());
+  return file.readAll();
 }
 
 } // namespace vh
