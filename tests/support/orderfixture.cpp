@@ -64,8 +64,8 @@ OrderInput OrderFixture::order() const {
   o.route = QStringLiteral("Москва — Берлин");
   o.load = QStringLiteral("Московская областная таможня");
   o.unload = QStringLiteral("Берлин, склад");
-  o.toCustom = QStringLiteral("Hauptzollamt Berlin");
-  o.freight = QStringLiteral("Мебель, 12 т");
+  o.destinationCustoms = QStringLiteral("Hauptzollamt Berlin");
+  o.cargo = QStringLiteral("Мебель, 12 т");
   o.receiver = QStringLiteral("Möbel GmbH");
   o.expedition = QStringLiteral("CMR, TIR");
   o.vehicleTypeId = vehicleTypeId;
@@ -78,12 +78,12 @@ OrderInput OrderFixture::order() const {
   o.currencyId = roubleId;
   o.cashType = 1;
   o.tariffId = tariffId;
-  o.wayPrice = 1000;
-  o.sum = 1150;
+  o.freightRate = 1000_money;
+  o.sum = 1150_money;
   o.clientPaymentDate = QDate(2026, 3, 5);
   o.carrierPaymentDate = QDate(2026, 3, 5);
-  o.carrierSum = 900;
-  o.expenses = {{customsKind, 150.0}, {insuranceKind, std::nullopt}};
+  o.carrierSum = 900_money;
+  o.expenses = {{customsKind, 150_money}, {insuranceKind, std::nullopt}};
   const auto s = [](const char* text) { return QString::fromUtf8(text); };
   o.shown = {s(kClient),      s(kContactPerson),
              s(kVehicleType), s(kCarrier),

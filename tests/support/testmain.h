@@ -5,7 +5,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "gui/common/backgroundjob.h"
+#include "core/common/money.h"
+#include "gui/common/asyncjob.h"
 
 // QTEST_MAIN with the program's own set-up: Russian locale, settings kept
 // in Qt's test locations so that tests never touch a user's configuration.
@@ -23,7 +24,7 @@
     /* Abandoned background work may still log while it stops, and the */                                              \
     /* test logger has gone by now. */                                                                                 \
     qInstallMessageHandler(nullptr);                                                                                   \
-    vh::BackgroundJob::waitForAll();                                                                                   \
+    vh::AsyncJob::waitForAll();                                                                                        \
     return failures;                                                                                                   \
   }
 
@@ -33,3 +34,10 @@
     const auto& vhResult_ = (expression);                                                                              \
     QVERIFY2(vhResult_.ok(), vhResult_.ok() ? "" : qPrintable(vhResult_.error().text));                                \
   } while (false)
+
+namespace vh {
+// How QCOMPARE prints an amount that differs.
+inline char* toString(const Money& amount) {
+  return qstrdup(qPrintable(amount.toPlainString()));
+}
+} // namespace vh

@@ -90,13 +90,18 @@ public:
 private:
   friend class Statement;
 
+  friend void runMigrations(Database& db);
+
   Database(std::unique_ptr<Dialect> dialect, QString connectionName, QString path);
+  // A name of its own for each connection the program makes.
+  static QString newConnectionName();
   // Connects to the file (SQLite creates a missing one) and brings its schema up to date.
   static Result<std::unique_ptr<Database>> connectSqlite(const QString& path);
   // Connects to a server database; creating leaves the schema to the caller.
   static Result<std::unique_ptr<Database>> connectPostgres(const QString& address, bool creating);
   Result<void> connect(const QString& path);
-  void runMigrations();
+  // Runs a statement text as it stands, without parameters: the schema's DDL
+  // and the transaction statements.
   void execRaw(const QString& sql);
 
   // The reads on this connection whose rows are not all read yet. An

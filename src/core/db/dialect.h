@@ -25,6 +25,10 @@ public:
   virtual ~Dialect() = default;
 
   virtual QString driverName() const = 0;
+  // Whether the database lives on a server rather than in a file.
+  virtual bool isServer() const = 0;
+  // The names of the tables in the connection's own schema.
+  virtual QString tableNamesQuery() const = 0;
   // Resource folder holding the numbered migrations of this engine.
   virtual QString migrationsFolder() const = 0;
   // Statement that starts a transaction which will write.

@@ -1,6 +1,10 @@
 #include "core/db/migrations.h"
 
 #include "core/common/result.h"
+#include "core/db/database.h"
+#include "core/db/dialect.h"
+#include "core/db/sqlitedialect.h"
+#include "core/db/statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +69,30 @@ QList<Migration> loadMigrations(const QString& folder) {
   }
   std::sort(out.begin(), out.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });
   return out;
+}
+
+int Database::currentSchemaVersion() {
+  const QList<Migration> migrations = loadMigrations(SqliteDialect().migrationsFolder());
+  return migrations.isEmpty() ? 0 : migrations.last().version;
+}
+
+void runMigrations(Database& db) {
+  const int from = db.schemaVersion();
+  const QList<Migration> migrations = loadMigrations(db.dialect().migrationsFolder());
+  if (migrations.isEmpty() || migrations.last().version <= from)
+    return;
+  Transaction transaction(db);
+  for (const Migration& migration : migrations) {
+    if (migration.version <= from)
+      continue;
+    for (const QString& sql : migration.statements)
+      db.execRaw(sql);
+    db.execRaw(QStringLiteral("DELETE FROM schema_info WHERE key='version'"));
+    Statement version(db, QStringLiteral("INSERT INTO schema_info (key, value) VALUES ('version', :value)"));
+    version.bind(QStringLiteral("value"), QString::number(migration.version));
+    version.exec();
+  }
+  transaction.commit();
 }
 
 } // namespace vh

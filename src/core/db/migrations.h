@@ -6,6 +6,8 @@
 
 namespace vh {
 
+class Database;
+
 struct Migration final {
   int version = 0;
   QString name;
@@ -16,6 +18,10 @@ struct Migration final {
 // order. Each file is split into single statements, since the drivers run one
 // statement per call.
 QList<Migration> loadMigrations(const QString& folder);
+
+// Brings the database's schema up to the newest migration, all of it in one
+// transaction. Throws Failure.
+void runMigrations(Database& db);
 
 // Splits a script at semicolons outside quotes and comments; drops empty pieces.
 QStringList splitSqlScript(const QString& script);

@@ -11,6 +11,10 @@ namespace vh {
 class PostgresDialect final : public Dialect {
 public:
   QString driverName() const override { return QStringLiteral("QPSQL"); }
+  bool isServer() const override { return true; }
+  QString tableNamesQuery() const override {
+    return QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()");
+  }
   QString migrationsFolder() const override { return QStringLiteral(":/schema/postgres"); }
   QString beginWriteTransaction() const override { return QStringLiteral("BEGIN"); }
   void prepareConnection(QSqlDatabase& connection) const override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/money.h"
+
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QVariantMap>
@@ -23,6 +25,8 @@ public:
   virtual bool isNull(int column) const = 0;
   virtual qint64 integer(int column) const = 0;
   virtual double number(int column) const = 0;
+  // An amount column, rounded to the minor unit (see Money::fromNumber()).
+  Money money(int column) const { return Money::fromNumber(number(column)); }
   // The text in UTF-8; empty for NULL.
   virtual QByteArrayView utf8(int column) const = 0;
   virtual QDateTime dateTime(int column) const = 0;

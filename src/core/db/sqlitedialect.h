@@ -10,6 +10,10 @@ namespace vh {
 class SqliteDialect final : public Dialect {
 public:
   QString driverName() const override { return QStringLiteral("QSQLITE"); }
+  bool isServer() const override { return false; }
+  QString tableNamesQuery() const override {
+    return QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'");
+  }
   QString migrationsFolder() const override { return QStringLiteral(":/schema/sqlite"); }
   QString beginWriteTransaction() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
   void prepareConnection(QSqlDatabase& connection) const override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/money.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -30,6 +32,11 @@ PositionalStatement toPositional(const QString& sql, bool numbered = false);
 // "lower(col) LIKE lower(:p) ESCAPE '\'": the text matches anywhere, literally.
 QString likeContains(const QString& text);
 
+// An amount as the amount columns store it: a number of double precision.
+inline QVariant storedAmount(Money amount) {
+  return amount.toNumber();
+}
+
 // A value as a statement binds it: in the engine's form, a null text as an empty one.
 QVariant boundValue(const Database& db, const QVariant& value);
 
@@ -51,6 +58,8 @@ public:
   Statement& operator=(const Statement&) = delete;
 
   Statement& bind(const QString& name, const QVariant& value);
+  // Binds an amount as the amount columns store it.
+  Statement& bind(const QString& name, Money amount) { return bind(name, storedAmount(amount)); }
   // Binds SQL NULL.
   Statement& bindNull(const QString& name);
 
@@ -67,6 +76,8 @@ public:
   QString text(const QString& column) const;
   qint64 integer(const QString& column) const;
   double number(const QString& column) const;
+  // An amount column, rounded to the minor unit (see Money::fromNumber()).
+  Money money(const QString& column) const { return Money::fromNumber(number(column)); }
   bool boolean(const QString& column) const;
   QDateTime dateTime(const QString& column) const;
   QByteArray bytes(const QString& column) const;

@@ -90,9 +90,9 @@ Result<QList<DebtGroup>> DebtRepository::groups(DebtSide side, const QDateTime& 
       g.currencyId = q.integer(QStringLiteral("Валюта_ID"));
       g.currency = q.text(QStringLiteral("Валюта"));
       g.orders = int(q.integer(QStringLiteral("Заказов")));
-      g.debt = q.number(QStringLiteral("Долг"));
+      g.debt = q.money(QStringLiteral("Долг"));
       for (int age = 0; age < kDebtAgeCount; ++age)
-        g.byAge[size_t(age)] = q.number(QStringLiteral("Возраст%1").arg(age));
+        g.byAge[size_t(age)] = q.money(QStringLiteral("Возраст%1").arg(age));
       groups.append(g);
     }
     return groups;
@@ -116,7 +116,7 @@ Result<QList<DebtOrder>> DebtRepository::orders(DebtSide side, qint64 partyId, q
       if (!q.isNull(QStringLiteral("ОкончаниеЗаказа")))
         o.end = q.dateTime(QStringLiteral("ОкончаниеЗаказа"));
       o.route = q.text(QStringLiteral("Маршрут"));
-      o.debt = q.number(QStringLiteral("Долг"));
+      o.debt = q.money(QStringLiteral("Долг"));
       orders.append(o);
     }
     return orders;

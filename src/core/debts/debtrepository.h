@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/money.h"
 #include "core/common/result.h"
 
 #include <QDateTime>
@@ -19,7 +20,7 @@ enum class DebtSide { Clients, Carriers };
 // How old a debt is, counted in days from the order's end date to today.
 enum class DebtAge { NotDue, UpTo30, UpTo60, UpTo90, Over90 };
 inline constexpr int kDebtAgeCount = 5;
-using AgeAmounts = std::array<double, kDebtAgeCount>;
+using AgeAmounts = std::array<Money, kDebtAgeCount>;
 
 // The days a debt has been due, or nothing while the order has not ended (or
 // has no end date).
@@ -33,7 +34,7 @@ struct DebtGroup final {
   qint64 currencyId = 0;
   QString currency;
   int orders = 0;
-  double debt = 0;
+  Money debt;
   AgeAmounts byAge{}; // adds up to debt
 };
 
@@ -42,7 +43,7 @@ struct DebtOrder final {
   qint64 id = 0;
   QDateTime end;
   QString route;
-  double debt = 0;
+  Money debt;
 };
 
 // Every order, archived ones included, that is not paid in full. A client

@@ -15,15 +15,14 @@ constexpr double kWidestName = 45;
 const QString kMoneyFormat = QStringLiteral("#,##0.00");
 
 // The amounts of a row: the debt, then its age columns.
-void writeAmounts(XlsxSheet& sheet, int row, double debt, const AgeAmounts& byAge, const CellStyle& style,
+void writeAmounts(XlsxSheet& sheet, int row, Money debt, const AgeAmounts& byAge, const CellStyle& style,
                   QList<double>& widths) {
-  sheet.number(row, 4, debt, style);
-  widths[3] = std::max(widths[3], XlsxSheet::fittingWidth(QString::number(debt, 'f', 2), 11, style.bold) + 2);
+  sheet.amount(row, 4, debt, style);
+  widths[3] = std::max(widths[3], XlsxSheet::fittingWidth(debt.toPlainString(), 11, style.bold) + 2);
   for (int age = 0; age < kDebtAgeCount; ++age) {
-    const double amount = byAge[size_t(age)];
-    sheet.number(row, 5 + age, amount, style);
-    widths[4 + age] =
-        std::max(widths[4 + age], XlsxSheet::fittingWidth(QString::number(amount, 'f', 2), 11, style.bold) + 2);
+    const Money amount = byAge[size_t(age)];
+    sheet.amount(row, 5 + age, amount, style);
+    widths[4 + age] = std::max(widths[4 + age], XlsxSheet::fittingWidth(amount.toPlainString(), 11, style.bold) + 2);
   }
 }
 

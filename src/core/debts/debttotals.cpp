@@ -1,52 +1,37 @@
 #include "core/debts/debttotals.h"
 
 #include "core/common/collation.h"
-#include "core/common/numbers.h"
-#include "core/documents/kopecks.h"
 
 #include <QMap>
 
 namespace vh {
 
 QList<DebtTotal> totalsByCurrency(const QList<DebtGroup>& groups) {
-  struct Sum {
-    DebtTotal total;
-    qint64 debt = 0;
-    std::array<qint64, kDebtAgeCount> byAge{};
-  };
-  QMap<qint64, Sum> sums;
+  QMap<qint64, DebtTotal> sums;
   for (const DebtGroup& g : groups) {
-    Sum& sum = sums[g.currencyId];
-    sum.total.currencyId = g.currencyId;
-    sum.total.currency = g.currency;
-    sum.total.orders += g.orders;
-    sum.debt += toKopecks(g.debt);
+    DebtTotal& total = sums[g.currencyId];
+    total.currencyId = g.currencyId;
+    total.currency = g.currency;
+    total.orders += g.orders;
+    total.debt += g.debt;
     for (int age = 0; age < kDebtAgeCount; ++age)
-      sum.byAge[size_t(age)] += toKopecks(g.byAge[size_t(age)]);
+      total.byAge[size_t(age)] += g.byAge[size_t(age)];
   }
-  QList<DebtTotal> totals;
-  for (const Sum& sum : std::as_const(sums)) {
-    DebtTotal total = sum.total;
-    total.debt = fromKopecks(sum.debt);
-    for (int age = 0; age < kDebtAgeCount; ++age)
-      total.byAge[size_t(age)] = fromKopecks(sum.byAge[size_t(age)]);
-    totals.append(total);
-  }
+  QList<DebtTotal> totals = sums.values();
   sortByName(totals, [](const DebtTotal& t) -> const QString& { return t.currency; });
   return totals;
 }
 
 RoubleTotal roubleTotal(const QList<DebtTotal>& totals, const QHash<QString, double>& rates) {
   RoubleTotal out;
-  qint64 kopecks = 0;
   for (const DebtTotal& total : totals) {
     const auto rate = rates.constFind(total.currency);
-    if (rate == rates.constEnd())
-      out.unconverted.append(total);
+    const std::optional<Money> roubles = rate == rates.constEnd() ? std::nullopt : total.debt.times(*rate);
+    if (roubles)
+      out.roubles += *roubles;
     else
-      kopecks += toKopecks(total.debt * *rate);
+      out.unconverted.append(total);
   }
-  out.roubles = fromKopecks(kopecks);
   return out;
 }
 
@@ -58,11 +43,11 @@ QStringList roubleTotalLines(const QList<DebtTotal>& totals, const QHash<QString
   const QString date = day.toString(QStringLiteral("dd.MM.yyyy"));
   QStringList parts;
   if (total.unconverted.size() < totals.size())
-    parts.append(formatMoney(total.roubles) + QStringLiteral(" руб."));
+    parts.append(total.roubles.toString() + QStringLiteral(" руб."));
   QStringList waiting;
   QStringList missing;
   for (const DebtTotal& t : total.unconverted) {
-    parts.append(formatMoney(t.debt) + u' ' + t.currency);
+    parts.append(t.debt.toString() + u' ' + t.currency);
     (pending.contains(t.currency) ? waiting : missing).append(t.currency);
   }
   QStringList lines{QStringLiteral("Итого по курсу на %1: %2").arg(date, parts.join(QStringLiteral(" + ")))};

@@ -16,18 +16,18 @@ struct DebtTotal final {
   qint64 currencyId = 0;
   QString currency;
   int orders = 0;
-  double debt = 0;
+  Money debt;
   AgeAmounts byAge{};
 };
 
-// One total per currency, summed in whole kopecks so that the columns add up
-// as they are shown; in the order of the currencies' names.
+// One total per currency, so that the columns add up as they are shown; in
+// the order of the currencies' names.
 QList<DebtTotal> totalsByCurrency(const QList<DebtGroup>& groups);
 
 // A page's debts in roubles at the day's rates. A currency whose rate is not
 // known is left out of the roubles and kept apart in its own currency.
 struct RoubleTotal final {
-  double roubles = 0;
+  Money roubles;
   QList<DebtTotal> unconverted;
 };
 // rates: roubles per unit, by currency name.

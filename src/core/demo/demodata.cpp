@@ -12,7 +12,7 @@ Result<void> fillDemoData(Database& db, const DemoDataOptions& options) {
     demo::Dice dice(options.seed);
     demo::Directories directories;
     directories.authors = demo::addUsers(db, options);
-    directories.money = demo::addMoney(db, options);
+    directories.prices = demo::addPrices(db, options);
     directories.sources = demo::addSources(db, dice);
     directories.clients = demo::addClients(db, dice, options.moreClients);
     directories.carriers = demo::addCarriers(db, dice, options.moreCarriers);

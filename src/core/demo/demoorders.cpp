@@ -2,9 +2,9 @@
 // it, registered by the demo users and stored as the order editor stores them.
 #include "core/demo/demoparts.h"
 #include "core/journal/journalwriter.h"
+#include "core/order/ordercalc.h"
 #include "core/order/orderrepository.h"
 
-#include <cmath>
 #include <map>
 
 namespace vh::demo {
@@ -28,7 +28,7 @@ const QList<City> kCities = {{"Москва", "Московская област
                              {"Милан", "Dogana di Milano"},
                              {"Стамбул", "İstanbul Gümrük Müdürlüğü"}};
 
-const QStringList kFreights = {
+const QStringList kCargoes = {
     "Мебель в упаковке, 33 паллеты, 12 т, 2,4 млн руб.",  "Металлопрокат, 20 т, 1,8 млн руб.",
     "Продукты питания (охлаждённые), 18 т, 3,1 млн руб.", "Бытовая техника, 86 мест, 9 т, 5,6 млн руб.",
     "Строительные материалы, 22 т, 0,9 млн руб.",         "Медицинское оборудование, 14 мест, 4 т, 12 млн руб.",
@@ -45,8 +45,9 @@ const QStringList kExpeditions = {"Таможенное оформление в 
 const QStringList kComments = {
     "", "", "Оплата по факту выгрузки.", "Клиент просит звонить перед подачей.", "Возможна догрузка.", "Срочно!"};
 
-double round2(double v) {
-  return std::round(v * 100.0) / 100.0;
+// The amount at the rate of its currency.
+Money atRate(Money amount, double rate) {
+  return amount.times(rate).value_or(Money());
 }
 
 } // namespace
@@ -72,28 +73,28 @@ void addOrders(Database& db, Dice& dice, const DemoDataOptions& options, const D
     while (QLatin1String(to.name) == QLatin1String(from.name))
       to = dice.pick(kCities);
     const int currency = dice.chance(60) ? 0 : (dice.chance(60) ? 2 : 1);
-    const double rate = d.money.rates.value(currency, 1.0);
-    const double price = currency == 0 ? dice.between(40, 250) * 1000.0 : dice.between(8, 45) * 100.0;
+    const double rate = d.prices.rates.value(currency, 1.0);
+    const Money price = Money::fromUnits(currency == 0 ? dice.between(40, 250) * 1000 : dice.between(8, 45) * 100);
 
     OrderInput o;
-    double expenseTotal = 0;
-    for (const qint64 kind : d.money.expenseKinds) {
+    QList<std::optional<Money>> expenses;
+    for (const qint64 kind : d.prices.expenseKinds) {
       if (dice.chance(20)) {
-        const double amount = std::round(dice.between(2, 12) * 1000.0 / rate);
+        const Money amount = wholeUnits(atRate(Money::fromUnits(dice.between(2, 12) * 1000), 1.0 / rate));
         o.expenses.append({kind, amount});
-        expenseTotal += amount;
+        expenses.append(amount);
       }
     }
-    o.wayPrice = price;
-    o.sum = price + expenseTotal;
-    o.carrierSum = round2(o.sum * dice.between(78, 92) / 100.0);
+    o.freightRate = price;
+    o.sum = orderSum(price, expenses);
+    o.carrierSum = o.sum.share(dice.between(78, 92), 100);
     const bool past = end < now;
     o.clientPaid = past && dice.chance(85);
     o.carrierPaid = past && dice.chance(80);
-    o.clientSum = o.clientPaid ? (dice.chance(90) ? o.sum : round2(o.sum * 0.8)) : 0;
-    o.clientRoubles = o.clientPaid ? round2(o.clientSum * rate) : 0;
-    o.carrierRoubles = o.carrierPaid ? round2(o.carrierSum * rate) : 0;
-    o.profit = std::max(0.0, o.clientRoubles - o.carrierRoubles);
+    o.clientSum = o.clientPaid ? (dice.chance(90) ? o.sum : o.sum.share(8, 10)) : Money();
+    o.clientRoubles = o.clientPaid ? atRate(o.clientSum, rate) : Money();
+    o.carrierRoubles = o.carrierPaid ? atRate(o.carrierSum, rate) : Money();
+    o.profit = orderProfit(o.clientRoubles, o.carrierRoubles);
     const int source = dice.below(int(d.sources.sources.size()));
     const Author& author = dice.pick(d.authors);
 
@@ -110,17 +111,17 @@ void addOrders(Database& db, Dice& dice, const DemoDataOptions& options, const D
     o.route = QString::fromUtf8(from.name) + QStringLiteral(" — ") + QString::fromUtf8(to.name);
     o.load = QString::fromUtf8(from.customs);
     o.unload = QStringLiteral("%1, склад получателя").arg(QString::fromUtf8(to.name));
-    o.toCustom = QString::fromUtf8(to.customs);
-    o.freight = dice.pick(kFreights);
+    o.destinationCustoms = QString::fromUtf8(to.customs);
+    o.cargo = dice.pick(kCargoes);
     o.receiver = QStringLiteral("%1, контактное лицо %2").arg(QString::fromUtf8(to.name), personName(dice));
     o.expedition = dice.pick(kExpeditions);
     o.carrierId = carrier.id;
     o.vehicleId = carrier.vehicles[v];
     o.driverId = dice.pick(carrier.drivers[v]);
     o.managerId = dice.pick(carrier.managers);
-    o.currencyId = d.money.currencies.value(currency);
+    o.currencyId = d.prices.currencies.value(currency);
     o.cashType = dice.chance(80) ? 1 : 0;
-    o.tariffId = dice.pick(d.money.tariffs);
+    o.tariffId = dice.pick(d.prices.tariffs);
     o.comment = dice.pick(kComments);
     o.done = past && o.clientPaid && o.carrierPaid && end.daysTo(now) > 45;
     if (o.clientPaid)

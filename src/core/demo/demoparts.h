@@ -2,6 +2,7 @@
 
 // The parts of the demo data, one directory each, and what they hand on to
 // the orders. Used by fillDemoData() only; everything throws Failure.
+#include "core/common/money.h"
 #include "core/demo/demodata.h"
 
 #include <QList>
@@ -43,13 +44,18 @@ struct Author final {
 QList<Author> addUsers(Database& db, const DemoDataOptions& options);
 
 // Currencies with their rates, tariffs and expense kinds with their defaults, firms.
-struct Money final {
+struct Prices final {
   QList<qint64> currencies; // rouble first
   QList<double> rates;      // roubles per unit, by currency
   QList<qint64> tariffs;
   QList<qint64> expenseKinds;
 };
-Money addMoney(Database& db, const DemoDataOptions& options);
+Prices addPrices(Database& db, const DemoDataOptions& options);
+
+// A demo amount in a currency other than the rouble is a whole number of units.
+inline Money wholeUnits(Money amount) {
+  return Money::fromUnits((amount.minor() + Money::kMinorPerUnit / 2) / Money::kMinorPerUnit);
+}
 
 // The order sources with the advertising channels and the dispatchers.
 struct Sources final {
@@ -79,7 +85,7 @@ QList<Carrier> addCarriers(Database& db, Dice& dice, int more);
 // What an order may be made of.
 struct Directories final {
   QList<Author> authors;
-  Money money;
+  Prices prices;
   Sources sources;
   QList<Client> clients;
   QList<Carrier> carriers;

@@ -65,4 +65,19 @@ Result<void> FirmRepository::setDefault(const QString& name) {
   });
 }
 
+Result<FirmChoice> FirmRepository::choice() {
+  return attempt([&] {
+    FirmChoice choice;
+    Statement q(m_db, QStringLiteral("SELECT Фирма, Умолчание FROM Фирмы ORDER BY ID"));
+    q.exec();
+    while (q.next()) {
+      const QString name = q.text(QStringLiteral("Фирма"));
+      choice.names.append(name);
+      if (q.boolean(QStringLiteral("Умолчание")))
+        choice.defaultName = name;
+    }
+    return choice;
+  });
+}
+
 } // namespace vh

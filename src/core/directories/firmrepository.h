@@ -21,11 +21,18 @@ struct Firm final {
 
 NamedTable firmsTable();
 
+// The own firms a document can be issued from, as the document windows offer them.
+struct FirmChoice final {
+  QStringList names;   // in the order they were entered
+  QString defaultName; // the firm marked as default (the last one when several are); empty when none is
+};
+
 class FirmRepository final {
 public:
   explicit FirmRepository(Database& db) : m_db(db) {}
 
   Result<std::optional<Firm>> byName(const QString& name);
+  Result<FirmChoice> choice();
   // Both write their journal entry with the change; the default mark is left as it is.
   Result<qint64> create(const Firm& firm, JournalWriter& journal);
   // Stores the firm's fields under its ID; the journal names the firm as it was called before.

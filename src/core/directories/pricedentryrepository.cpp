@@ -1,6 +1,5 @@
 #include "core/directories/pricedentryrepository.h"
 
-#include "core/common/numbers.h"
 #include "core/db/statement.h"
 #include "core/directories/namecheck.h"
 #include "core/journal/journalled.h"
@@ -43,8 +42,8 @@ QList<CurrencyAmount> PricedEntryRepository::amountsOf(qint64 entryId) {
   QList<CurrencyAmount> amounts;
   while (q.next()) {
     CurrencyAmount amount{q.integer(QStringLiteral("ID")), q.text(QStringLiteral("Валюта")), std::nullopt};
-    if (!q.isNull(QStringLiteral("ПоУмолчанию")) && q.number(QStringLiteral("ПоУмолчанию")) > 0)
-      amount.amount = q.number(QStringLiteral("ПоУмолчанию"));
+    if (const Money stored = q.money(QStringLiteral("ПоУмолчанию")); stored > Money())
+      amount.amount = stored;
     amounts.append(amount);
   }
   return amounts;
@@ -65,7 +64,7 @@ Result<std::optional<PricedEntry>> PricedEntryRepository::byName(const QString& 
 
 void PricedEntryRepository::storeAmounts(qint64 entryId, const QList<CurrencyAmount>& amounts) {
   for (const CurrencyAmount& amount : amounts) {
-    const double value = roundAmount(amount.amount.value_or(0.0));
+    const Money value = amount.amount.value_or(Money());
     // A currency keeps one default row: update it where there is one.
     Statement find(m_db, QStringLiteral("SELECT ID FROM %1 WHERE %2=:owner AND Валюта_ID=:currency ORDER BY ID")
                              .arg(m_table.defaultsTable, m_table.ownerColumn));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/money.h"
 #include "core/common/result.h"
 #include "core/directories/namedlistrepository.h"
 
@@ -32,7 +33,7 @@ struct CurrencyAmount final {
   qint64 currencyId = 0;
   QString currency;
   // None: no default. It is shown empty, and stored as 0 where the currency had a default before.
-  std::optional<double> amount;
+  std::optional<Money> amount;
 };
 
 struct PricedEntry final {

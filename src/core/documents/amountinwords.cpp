@@ -1,14 +1,11 @@
 #include "core/documents/amountinwords.h"
 
 #include "core/directories/currencyrepository.h"
-#include "core/documents/kopecks.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-
-#include <cmath>
 
 namespace vh {
 
@@ -91,8 +88,8 @@ QStringList AmountInWords::builtInTable() {
   return lines;
 }
 
-void AmountInWords::setValue(double value) {
-  const double magnitude = std::fabs(value);
+void AmountInWords::setValue(Money value) {
+  const Money magnitude = value.abs();
   if (magnitude == m_value)
     return;
   m_value = magnitude;
@@ -223,13 +220,12 @@ QString AmountInWords::triad(int digits, int scale) const {
 }
 
 void AmountInWords::recompute() {
-  const qint64 kopecks = toKopecks(m_value);
-  if (m_value > kLargest || kopecks > toKopecks(kLargest)) {
+  if (m_value > kLargest) {
     m_text = kAsterisks;
     return;
   }
-  qint64 whole = kopecks / 100;
-  const int minor = int(kopecks % 100);
+  qint64 whole = m_value.minor() / Money::kMinorPerUnit;
+  const int minor = int(m_value.minor() % Money::kMinorPerUnit);
   QString text;
   if (whole == 0) {
     text = word(QStringLiteral("One"), 12);

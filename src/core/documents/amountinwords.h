@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/money.h"
 #include "core/common/result.h"
 
 #include <QString>
@@ -16,7 +17,7 @@ namespace vh {
 class AmountInWords final {
 public:
   // Above this the text is 18 asterisks.
-  static constexpr double kLargest = 999'999'999'999.99;
+  static constexpr Money kLargest = 999'999'999'999.99_money;
 
   AmountInWords();
 
@@ -24,8 +25,8 @@ public:
   static QStringList builtInTable();
 
   // The amount; its absolute value is kept.
-  double value() const { return m_value; }
-  void setValue(double value);
+  Money value() const { return m_value; }
+  void setValue(Money value);
   // The amount in words, recomputed after every change below.
   QString text() const { return m_text; }
 
@@ -65,7 +66,7 @@ private:
   void recompute();
 
   QStringList m_table;
-  double m_value = 0;
+  Money m_value;
   QString m_text;
   bool m_male = true;
   QString m_comma = QStringLiteral(",");

@@ -1,9 +1,8 @@
 #include "core/documents/invoice.h"
 
+#include "core/common/sharedsettingsrepository.h"
 #include "core/db/statement.h"
 #include "core/documents/amountinwords.h"
-#include "core/documents/documentsettingsrepository.h"
-#include "core/documents/kopecks.h"
 #include "core/documents/xlsxsheet.h"
 
 #include <QFileInfo>
@@ -62,19 +61,15 @@ CellStyle boxed(CellStyle s) {
 
 InvoiceTotals invoiceTotals(const InvoiceData& invoice) {
   InvoiceTotals totals;
-  totals.total = toKopecks(invoice.wayPrice);
+  totals.total = invoice.freightRate;
   for (const InvoiceLine& line : invoice.expenses)
-    totals.total += toKopecks(line.amount);
-  const qint64 rate = invoice.settings.vatRate;
-  const qint64 divisor = 100 + rate;
-  const qint64 scaled = totals.total * rate;
-  // Rounded half away from zero, to the kopeck.
-  totals.vat = scaled >= 0 ? (2 * scaled + divisor) / (2 * divisor) : -((-2 * scaled + divisor) / (2 * divisor));
+    totals.total += line.amount;
+  totals.vat = totals.total.share(invoice.settings.vatRate, 100 + invoice.settings.vatRate);
   return totals;
 }
 
 Result<InvoiceSettings> InvoiceRepository::proposal() {
-  auto values = DocumentSettingsRepository(m_db).values({kNumber, kVat, kDirector, kAccountant});
+  auto values = SharedSettingsRepository(m_db).values({kNumber, kVat, kDirector, kAccountant});
   if (!values)
     return values.error();
   InvoiceSettings s;
@@ -86,10 +81,10 @@ Result<InvoiceSettings> InvoiceRepository::proposal() {
 }
 
 Result<void> InvoiceRepository::remember(const InvoiceSettings& s) {
-  return DocumentSettingsRepository(m_db).store({{kNumber, QString::number(s.number)},
-                                                 {kVat, QString::number(s.vatRate)},
-                                                 {kDirector, s.director},
-                                                 {kAccountant, s.accountant}});
+  return SharedSettingsRepository(m_db).store({{kNumber, QString::number(s.number)},
+                                               {kVat, QString::number(s.vatRate)},
+                                               {kDirector, s.director},
+                                               {kAccountant, s.accountant}});
 }
 
 Result<std::optional<InvoiceData>> InvoiceRepository::load(qint64 orderId, const QString& firm) {
@@ -102,10 +97,10 @@ Result<std::optional<InvoiceData>> InvoiceRepository::load(qint64 orderId, const
     InvoiceData d;
     d.orderId = orderId;
     d.firm = firm;
-    d.freight = order.text(QStringLiteral("Груз"));
+    d.cargo = order.text(QStringLiteral("Груз"));
     d.route = order.text(QStringLiteral("Маршрут"));
     d.start = order.dateTime(QStringLiteral("НачалоЗаказа"));
-    d.wayPrice = order.number(QStringLiteral("ЦенаПеревозки"));
+    d.freightRate = order.money(QStringLiteral("ЦенаПеревозки"));
 
     Statement details(m_db, QStringLiteral("SELECT Реквизиты FROM Фирмы WHERE Фирма=:Фирма ORDER BY ID"));
     details.bind(QStringLiteral("Фирма"), firm);
@@ -130,7 +125,7 @@ Result<std::optional<InvoiceData>> InvoiceRepository::load(qint64 orderId, const
     while (expenses.next()) {
       const QString name = expenses.text(QStringLiteral("Расход"));
       d.expenses.append({name.isEmpty() ? QStringLiteral("Дополнительные расходы") : name,
-                         expenses.number(QStringLiteral("Расходные"))});
+                         expenses.money(QStringLiteral("Расходные"))});
     }
 
     Statement currency(m_db, QStringLiteral("SELECT Валюта, Язык FROM Валюты "
@@ -158,7 +153,7 @@ Result<QString> invoiceAmountInWords(const InvoiceData& invoice, const QString& 
   if (!loaded)
     return Error{QStringLiteral("Файл языка «%1» валюты «%2» не удалось прочитать: %3")
                      .arg(invoice.language, currency, loaded.error().text)};
-  words.setValue(fromKopecks(invoiceTotals(invoice).total));
+  words.setValue(invoiceTotals(invoice).total);
   return words.text();
 }
 
@@ -209,21 +204,21 @@ Result<QByteArray> writeInvoice(const InvoiceData& invoice, const QString& amoun
   for (int c = 0; c < kColumns; ++c)
     sheet.text(row, c + 1, QString::number(c + 1), boxed(centred()));
 
-  const auto item = [&](const QString& name, double amount, bool wrap) {
+  const auto item = [&](const QString& name, Money amount, bool wrap) {
     ++row;
     CellStyle nameStyle = boxed(CellStyle());
     nameStyle.wrap = wrap;
     sheet.text(row, 1, name, nameStyle);
     sheet.text(row, 2, QStringLiteral("усл."), boxed(centred()));
     sheet.text(row, 3, QStringLiteral("1"), boxed(centred()));
-    sheet.number(row, 4, fromKopecks(toKopecks(amount)), boxed(money()));
-    sheet.number(row, 5, fromKopecks(toKopecks(amount)), boxed(money()));
+    sheet.amount(row, 4, amount, boxed(money()));
+    sheet.amount(row, 5, amount, boxed(money()));
     if (wrap)
       sheet.rowHeight(row, XlsxSheet::linesHeight(XlsxSheet::wrappedLines(name, kWidths[0])));
   };
   const QString loading = invoice.start.isValid() ? invoice.start.toString(QStringLiteral("dd.MM.yy")) : QString();
-  item(QStringLiteral("Организация перевозки груза (%1), %2, загрузка %3").arg(invoice.freight, invoice.route, loading),
-       invoice.wayPrice, true);
+  item(QStringLiteral("Организация перевозки груза (%1), %2, загрузка %3").arg(invoice.cargo, invoice.route, loading),
+       invoice.freightRate, true);
   for (const InvoiceLine& line : invoice.expenses)
     item(line.name, line.amount, false);
   const int last = row;
@@ -231,15 +226,15 @@ Result<QByteArray> writeInvoice(const InvoiceData& invoice, const QString& amoun
   // Totals under the table.
   const InvoiceTotals totals = invoiceTotals(invoice);
   sheet.text(last + 1, 4, QStringLiteral("Итого:"), right());
-  sheet.number(last + 1, 5, fromKopecks(totals.total), money());
+  sheet.amount(last + 1, 5, totals.total, money());
   if (invoice.settings.vatRate == 0) {
     sheet.text(last + 2, 4, QStringLiteral("Без НДС"), right());
   } else {
     sheet.text(last + 2, 4, QStringLiteral("в том числе НДС %1%:").arg(invoice.settings.vatRate), right());
-    sheet.number(last + 2, 5, fromKopecks(totals.vat), money());
+    sheet.amount(last + 2, 5, totals.vat, money());
   }
   sheet.text(last + 3, 4, QStringLiteral("Всего к оплате:"), bold(right()));
-  sheet.number(last + 3, 5, fromKopecks(totals.total), bold(money()));
+  sheet.amount(last + 3, 5, totals.total, bold(money()));
 
   sheet.text(last + 4, 1, QStringLiteral("Сумма прописью:"), bold(CellStyle()));
   CellStyle words;

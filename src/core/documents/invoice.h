@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/money.h"
 #include "core/common/result.h"
 
 #include <QDate>
@@ -23,7 +24,7 @@ struct InvoiceSettings final {
 
 struct InvoiceLine final {
   QString name;
-  double amount = 0;
+  Money amount;
 };
 
 // Everything the invoice of one order prints.
@@ -35,20 +36,19 @@ struct InvoiceData final {
   QString bankDetails; // several lines
   QString client;
   QString clientContacts; // several lines
-  QString freight;
+  QString cargo;
   QString route;
   QDateTime start;
-  double wayPrice = 0;
+  Money freightRate;
   QList<InvoiceLine> expenses; // by expense kind's name
   QString currency;
   QString language; // the currency's language file for the amount in words
 };
 
-// Money of the invoice in whole kopecks, so that the lines, the total and
-// the words agree to the kopeck.
+// The invoice's sums: the lines, the total and the words agree to the kopeck.
 struct InvoiceTotals final {
-  qint64 total = 0; // the freight rate and every expense
-  qint64 vat = 0;   // the VAT contained in the total: total × rate / (100 + rate)
+  Money total; // the freight rate and every expense
+  Money vat;   // the VAT contained in the total: total × rate / (100 + rate)
 };
 InvoiceTotals invoiceTotals(const InvoiceData& invoice);
 

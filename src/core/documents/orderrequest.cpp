@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 namespace vh {
 
@@ -51,14 +50,14 @@ Result<std::optional<OrderRequestData>> OrderRequestRepository::load(qint64 orde
     d.load = q.text(QStringLiteral("Загрузка"));
     d.unload = q.text(QStringLiteral("Разгрузка"));
     d.receiver = q.text(QStringLiteral("Получатель"));
-    d.toCustom = q.text(QStringLiteral("ТаможняНазначения"));
-    d.freight = q.text(QStringLiteral("Груз"));
+    d.destinationCustoms = q.text(QStringLiteral("ТаможняНазначения"));
+    d.cargo = q.text(QStringLiteral("Груз"));
     d.end = q.dateTime(QStringLiteral("ОкончаниеЗаказа"));
     d.vehicleNumber = q.text(QStringLiteral("Номер"));
     d.driver = q.text(QStringLiteral("Водитель"));
     d.driverPhone = q.text(QStringLiteral("ТелефонВодителя"));
     d.memo = q.text(QStringLiteral("Дополнительно"));
-    d.wayPrice = q.number(QStringLiteral("ЦенаПеревозки"));
+    d.freightRate = q.money(QStringLiteral("ЦенаПеревозки"));
     d.cashType = int(q.integer(QStringLiteral("Расчет")));
     d.currency = q.text(QStringLiteral("Валюта"));
 
@@ -69,12 +68,6 @@ Result<std::optional<OrderRequestData>> OrderRequestRepository::load(qint64 orde
       d.firmPhones = phones.text(QStringLiteral("Телефон"));
     return d;
   });
-}
-
-QString plainNumber(double value) {
-  QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(value, 'f', QLocale::FloatingPointShortest);
 }
 
 Placeholders requestPlaceholders(const OrderRequestData& o, const Penalties& penalties) {
@@ -98,14 +91,14 @@ Placeholders requestPlaceholders(const OrderRequestData& o, const Penalties& pen
       {QStringLiteral("$LOAD$"), o.load},
       {QStringLiteral("$UNLOAD$"), o.unload},
       {QStringLiteral("$RECEIVER$"), o.receiver},
-      {QStringLiteral("$TO_CUSTOM$"), o.toCustom},
-      {QStringLiteral("$FREIGHT$"), o.freight},
+      {QStringLiteral("$TO_CUSTOM$"), o.destinationCustoms},
+      {QStringLiteral("$FREIGHT$"), o.cargo},
       {QStringLiteral("$END_DATETIME$"), at(o.end, kDateTime)},
       {QStringLiteral("$TRANSPORT_NUMBER$"), o.vehicleNumber},
       {QStringLiteral("$DRIVER$"), o.driver},
       {QStringLiteral("$DRIVER_PHONE$"), o.driverPhone},
       {QStringLiteral("$MEMO$"), o.memo},
-      {QStringLiteral("$WAY_PRICE$"), plainNumber(o.wayPrice) + u' ' + o.currency},
+      {QStringLiteral("$WAY_PRICE$"), o.freightRate.toShortString() + u' ' + o.currency},
       {QStringLiteral("$CASH_TYPE$"), o.cashType == 0 ? QStringLiteral("Нал") : QStringLiteral("Б/н")},
       {QStringLiteral("$DELAY$"), penalties.delay},
       {QStringLiteral("$EXPIRATION$"), penalties.expiration},

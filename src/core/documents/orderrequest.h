@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/money.h"
 #include "core/common/result.h"
 #include "core/documents/docxtemplate.h"
 
@@ -33,13 +34,13 @@ struct OrderRequestData final {
   QString load;
   QString unload;
   QString receiver;
-  QString toCustom;
-  QString freight;
+  QString destinationCustoms;
+  QString cargo;
   QString vehicleNumber;
   QString driver;
   QString driverPhone;
   QString memo;
-  double wayPrice = 0;
+  Money freightRate;
   QString currency;
   int cashType = 0; // 0 cash, anything else bank transfer
 };
@@ -73,9 +74,5 @@ Placeholders requestPlaceholders(const OrderRequestData& order, const Penalties&
 // Reads the template and fills it; a missing or unreadable template is an
 // error that names its path.
 Result<QByteArray> buildOrderRequest(const QString& templatePath, const Placeholders& values);
-
-// A number as the request prints it: shortest decimal form, decimal comma,
-// no grouping ("1500,5").
-QString plainNumber(double value);
 
 } // namespace vh

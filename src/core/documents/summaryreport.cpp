@@ -1,7 +1,6 @@
 #include "core/documents/summaryreport.h"
 
 #include "core/db/statement.h"
-#include "core/documents/kopecks.h"
 #include "core/documents/xlsxsheet.h"
 
 #include <QHash>
@@ -29,8 +28,8 @@ SummaryRow readRow(const Statement& q) {
   r.route = q.text(QStringLiteral("Маршрут"));
   r.carrier = q.text(QStringLiteral("Исполнитель"));
   r.driver = q.text(QStringLiteral("Водитель"));
-  r.clientRoubles = q.number(QStringLiteral("СуммаКлиентаРуб"));
-  r.profit = q.number(QStringLiteral("Прибыль"));
+  r.clientRoubles = q.money(QStringLiteral("СуммаКлиентаРуб"));
+  r.profit = q.money(QStringLiteral("Прибыль"));
   return r;
 }
 
@@ -120,8 +119,8 @@ Result<QByteArray> writeSummary(const QList<SummaryRow>& rows) {
 
   const QString dateSample = QStringLiteral("00.00.0000 00:00");
   int r = kFirstRow - 1;
-  qint64 clientKopecks = 0;
-  qint64 profitKopecks = 0;
+  Money clientSum;
+  Money profitSum;
   QList<QStringList> texts;
   for (const SummaryRow& row : rows) {
     ++r;
@@ -131,10 +130,10 @@ Result<QByteArray> writeSummary(const QList<SummaryRow>& rows) {
     sheet.dateTime(r, 2, row.start, date);
     for (int c = 1; c < cells.size(); ++c)
       sheet.text(r, c + 2, cells[c], text);
-    sheet.number(r, 9, row.clientRoubles, money);
-    sheet.number(r, 10, row.profit, money);
-    clientKopecks += toKopecks(row.clientRoubles);
-    profitKopecks += toKopecks(row.profit);
+    sheet.amount(r, 9, row.clientRoubles, money);
+    sheet.amount(r, 10, row.profit, money);
+    clientSum += row.clientRoubles;
+    profitSum += row.profit;
     texts.append(cells);
 
     widths[0] = std::max(widths[0], XlsxSheet::fittingWidth(cells[0]));
@@ -142,8 +141,8 @@ Result<QByteArray> writeSummary(const QList<SummaryRow>& rows) {
       widths[1] = std::max(widths[1], XlsxSheet::fittingWidth(dateSample));
     for (int c = 1; c < cells.size(); ++c)
       widths[c + 1] = std::max(widths[c + 1], std::min(kWidestText, XlsxSheet::fittingWidth(cells[c])));
-    widths[8] = std::max(widths[8], XlsxSheet::fittingWidth(QString::number(row.clientRoubles, 'f', 2)) + 2);
-    widths[9] = std::max(widths[9], XlsxSheet::fittingWidth(QString::number(row.profit, 'f', 2)) + 2);
+    widths[8] = std::max(widths[8], XlsxSheet::fittingWidth(row.clientRoubles.toPlainString()) + 2);
+    widths[9] = std::max(widths[9], XlsxSheet::fittingWidth(row.profit.toPlainString()) + 2);
   }
   const int last = r;
 
@@ -160,17 +159,15 @@ Result<QByteArray> writeSummary(const QList<SummaryRow>& rows) {
   sum.bold = true;
   sum.numberFormat = money.numberFormat;
   const int sums = last + 2;
-  const double clientSum = fromKopecks(clientKopecks);
-  const double profitSum = fromKopecks(profitKopecks);
   if (last >= kFirstRow) {
-    sheet.formula(sums, 9, QStringLiteral("=SUM(I%1:I%2)").arg(kFirstRow).arg(last), clientSum, sum);
-    sheet.formula(sums, 10, QStringLiteral("=SUM(J%1:J%2)").arg(kFirstRow).arg(last), profitSum, sum);
+    sheet.amountFormula(sums, 9, QStringLiteral("=SUM(I%1:I%2)").arg(kFirstRow).arg(last), clientSum, sum);
+    sheet.amountFormula(sums, 10, QStringLiteral("=SUM(J%1:J%2)").arg(kFirstRow).arg(last), profitSum, sum);
   } else {
-    sheet.number(sums, 9, 0, sum);
-    sheet.number(sums, 10, 0, sum);
+    sheet.amount(sums, 9, Money(), sum);
+    sheet.amount(sums, 10, Money(), sum);
   }
-  widths[8] = std::max(widths[8], XlsxSheet::fittingWidth(QString::number(clientSum, 'f', 2), 11, true) + 2);
-  widths[9] = std::max(widths[9], XlsxSheet::fittingWidth(QString::number(profitSum, 'f', 2), 11, true) + 2);
+  widths[8] = std::max(widths[8], XlsxSheet::fittingWidth(clientSum.toPlainString(), 11, true) + 2);
+  widths[9] = std::max(widths[9], XlsxSheet::fittingWidth(profitSum.toPlainString(), 11, true) + 2);
 
   for (int c = 0; c < kColumns; ++c)
     sheet.columnWidth(c + 1, widths[c]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/money.h"
 #include "core/common/result.h"
 
 #include <QDateTime>
@@ -22,8 +23,8 @@ struct SummaryRow final {
   QString route;
   QString carrier;
   QString driver;
-  double clientRoubles = 0;
-  double profit = 0;
+  Money clientRoubles;
+  Money profit;
 };
 
 class SummaryRepository final {

@@ -4,8 +4,11 @@
 #include <QRegularExpression>
 
 #include <xlsxwriter.h>
+#include <zip.h>
 
+#include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace vh {
 
@@ -36,6 +39,88 @@ QString sheetName(const QString& name) {
   QString clean = name;
   clean.replace(forbidden, QStringLiteral(" "));
   return clean.left(31);
+}
+
+// A sheet's values with the shortest text that reads back as the same
+// number. The library writes 16 significant digits, which shows the binary
+// fraction next to most decimals (8822.2 is written 8822.200000000001);
+// a reader gets the same number either way.
+QByteArray shortestValues(const QByteArray& xml) {
+  static const QByteArray open("<v>");
+  static const QByteArray close("</v>");
+  QByteArray out;
+  out.reserve(xml.size());
+  qsizetype from = 0;
+  for (qsizetype at = xml.indexOf(open); at >= 0; at = xml.indexOf(open, from)) {
+    const qsizetype start = at + open.size();
+    const qsizetype end = xml.indexOf(close, start);
+    if (end < 0)
+      break;
+    out.append(xml.constData() + from, start - from);
+    double value = 0;
+    const char* first = xml.constData() + start;
+    const char* last = xml.constData() + end;
+    char shortest[32];
+    const auto read = std::from_chars(first, last, value);
+    const auto written = std::to_chars(shortest, shortest + sizeof shortest, value);
+    if (read.ec == std::errc() && read.ptr == last && written.ec == std::errc())
+      out.append(shortest, written.ptr - shortest);
+    else
+      out.append(first, last - first);
+    from = end;
+  }
+  out.append(xml.constData() + from, xml.size() - from);
+  return out;
+}
+
+// Rewrites the workbook file's worksheets with shortestValues(). The other
+// parts are copied as they are, without being packed again.
+Result<void> writeShortestValues(const QString& path) {
+  int code = 0;
+  zip_t* archive = zip_open(QFile::encodeName(path).constData(), 0, &code);
+  const auto failure = [&](const QString& detail) {
+    return Error{QStringLiteral("Не удается записать таблицу «%1».").arg(path), detail};
+  };
+  if (!archive) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return failure(text);
+  }
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  // The replaced parts' bytes are read only when the archive is closed.
+  std::vector<QByteArray> sheets;
+  sheets.reserve(size_t(count));
+  for (zip_int64_t index = 0; index < count; ++index) {
+    const QString name = QString::fromUtf8(zip_get_name(archive, zip_uint64_t(index), 0));
+    if (!name.startsWith(QLatin1String("xl/worksheets/")) || !name.endsWith(QLatin1String(".xml")))
+      continue;
+    zip_stat_t stat;
+    zip_file_t* file = zip_stat_index(archive, zip_uint64_t(index), 0, &stat) == 0
+                           ? zip_fopen_index(archive, zip_uint64_t(index), 0)
+                           : nullptr;
+    QByteArray xml(file ? qsizetype(stat.size) : 0, Qt::Uninitialized);
+    const bool read = file && zip_fread(file, xml.data(), stat.size) == zip_int64_t(stat.size);
+    if (file)
+      zip_fclose(file);
+    sheets.push_back(shortestValues(xml));
+    zip_source_t* source =
+        read ? zip_source_buffer(archive, sheets.back().constData(), zip_uint64_t(sheets.back().size()), 0) : nullptr;
+    if (!source || zip_file_replace(archive, zip_uint64_t(index), source, 0) != 0) {
+      if (source)
+        zip_source_free(source);
+      const QString text = QString::fromUtf8(zip_strerror(archive));
+      zip_discard(archive);
+      return failure(text);
+    }
+  }
+  if (zip_close(archive) != 0) {
+    const QString text = QString::fromUtf8(zip_strerror(archive));
+    zip_discard(archive);
+    return failure(text);
+  }
+  return {};
 }
 
 } // namespace
@@ -131,10 +216,16 @@ void XlsxSheet::dateTime(int row, int column, const QDateTime& value, const Cell
   check(worksheet_write_datetime(m_sheet, rowIndex(row), columnIndex(column), &at, format(style)));
 }
 
-void XlsxSheet::formula(int row, int column, const QString& formula, double value, const CellStyle& style) {
+void XlsxSheet::amount(int row, int column, Money value, const CellStyle& style) {
+  // The double nearest the amount, which finish() writes as its shortest
+  // text: the amount's own decimals.
+  number(row, column, value.toNumber(), style);
+}
+
+void XlsxSheet::amountFormula(int row, int column, const QString& formula, Money sum, const CellStyle& style) {
   if (m_sheet)
     check(worksheet_write_formula_num(m_sheet, rowIndex(row), columnIndex(column), utf8(formula).c_str(), format(style),
-                                      value));
+                                      sum.toNumber()));
 }
 
 void XlsxSheet::blank(int row, int column, const CellStyle& style) {
@@ -228,6 +319,8 @@ Result<QByteArray> XlsxSheet::finish() {
   m_sheet = nullptr;
   if (m_error != LXW_NO_ERROR)
     return Error{QString::fromUtf8(lxw_strerror(lxw_error(m_error)))};
+  if (const Result<void> rewritten = writeShortestValues(m_path); !rewritten)
+    return rewritten.error();
   QFile file(m_path);
   if (!file.open(QIODevice::ReadOnly))
     return Error{file.errorString()};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/money.h"
 #include "core/common/result.h"
 
 #include <QByteArray>
@@ -45,9 +46,12 @@ public:
 
   void text(int row, int column, const QString& text, const CellStyle& style = {});
   void number(int row, int column, double value, const CellStyle& style = {});
+  // An amount as a number cell: exactly its two decimals, never binary noise.
+  void amount(int row, int column, Money value, const CellStyle& style = {});
   void dateTime(int row, int column, const QDateTime& value, const CellStyle& style = {});
-  // A formula with its value, so that readers that do not compute see the value.
-  void formula(int row, int column, const QString& formula, double value, const CellStyle& style = {});
+  // A formula that adds amounts, with its sum, so that readers that do not
+  // compute see the value.
+  void amountFormula(int row, int column, const QString& formula, Money sum, const CellStyle& style = {});
   // An empty cell that still shows its borders.
   void blank(int row, int column, const CellStyle& style);
   void merge(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text,

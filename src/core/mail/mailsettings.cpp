@@ -1,6 +1,6 @@
 #include "core/mail/mailsettings.h"
 
-#include "core/documents/documentsettingsrepository.h"
+#include "core/common/sharedsettingsrepository.h"
 #include "core/mail/mailaddress.h"
 
 namespace vh {
@@ -15,8 +15,8 @@ const QString kUnencryptedKey = QStringLiteral("MAIL_UNENCRYPTED");
 } // namespace
 
 Result<MailSettings> MailSettingsRepository::load() {
-  const auto values = DocumentSettingsRepository(m_db).values(
-      {kHostKey, kPortKey, kLoginKey, kPasswordKey, kSenderKey, kUnencryptedKey});
+  const auto values =
+      SharedSettingsRepository(m_db).values({kHostKey, kPortKey, kLoginKey, kPasswordKey, kSenderKey, kUnencryptedKey});
   if (!values)
     return values.error();
   return MailSettings{values->value(kHostKey),     values->value(kPortKey),   values->value(kLoginKey),
@@ -24,7 +24,7 @@ Result<MailSettings> MailSettingsRepository::load() {
 }
 
 Result<void> MailSettingsRepository::store(const MailSettings& settings) {
-  return DocumentSettingsRepository(m_db).store(
+  return SharedSettingsRepository(m_db).store(
       {{kHostKey, settings.host},
        {kPortKey, settings.port},
        {kLoginKey, settings.login},

@@ -1,7 +1,5 @@
 #include "core/order/ordercalc.h"
 
-#include "core/common/numbers.h"
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -16,26 +14,26 @@ int totalOrderMinutes(const QDateTime& start, const QDateTime& end, int minimumM
   return int(minutes + deliveryMinutes);
 }
 
-double orderSum(double wayPrice, const QList<std::optional<double>>& expenseAmounts) {
-  double sum = wayPrice;
-  for (const std::optional<double>& amount : expenseAmounts)
-    sum += amount.value_or(0.0);
-  return roundAmount(sum);
+QString formatDuration(int minutes) {
+  return QStringLiteral("%1 ч. %2 мин.").arg(minutes / 60).arg(minutes % 60);
 }
 
-std::optional<double> clientDebt(bool clientPaid, double orderSum, double clientSum) {
-  const double owed = roundAmount(orderSum - clientSum);
-  if (!clientPaid || owed <= 0)
+Money orderSum(Money freightRate, const QList<std::optional<Money>>& expenseAmounts) {
+  Money sum = freightRate;
+  for (const std::optional<Money>& amount : expenseAmounts)
+    sum += amount.value_or(Money());
+  return sum;
+}
+
+std::optional<Money> clientDebt(bool clientPaid, Money orderSum, Money clientSum) {
+  const Money owed = orderSum - clientSum;
+  if (!clientPaid || owed <= Money())
     return std::nullopt;
   return owed;
 }
 
-double orderProfit(double clientRoubles, double carrierRoubles) {
-  return std::max(0.0, roundAmount(clientRoubles - carrierRoubles));
-}
-
-double toRoubles(double amount, double ratePerUnit) {
-  return roundAmount(amount * ratePerUnit);
+Money orderProfit(Money clientRoubles, Money carrierRoubles) {
+  return std::max(Money(), clientRoubles - carrierRoubles);
 }
 
 } // namespace vh

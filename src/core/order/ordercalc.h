@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/money.h"
+
 #include <QDateTime>
 #include <QList>
 
@@ -12,18 +14,18 @@ namespace vh {
 // vehicle type's minimum, plus the time to bring the vehicle.
 int totalOrderMinutes(const QDateTime& start, const QDateTime& end, int minimumMinutes, int deliveryMinutes);
 
+// Minutes as "{h} ч. {m} мин.", without leading zeros.
+QString formatDuration(int minutes);
+
 // The order sum: the freight rate plus every applied expense (nothing for an
-// expense that does not apply), to the cent.
-double orderSum(double wayPrice, const QList<std::optional<double>>& expenseAmounts);
+// expense that does not apply).
+Money orderSum(Money freightRate, const QList<std::optional<Money>>& expenseAmounts);
 
 // What the client still owes: only once he is marked paid and paid less than
 // the order sum.
-std::optional<double> clientDebt(bool clientPaid, double orderSum, double clientSum);
+std::optional<Money> clientDebt(bool clientPaid, Money orderSum, Money clientSum);
 
 // The forwarder's profit in roubles: received minus paid out, never below 0.
-double orderProfit(double clientRoubles, double carrierRoubles);
-
-// An amount in roubles at a rate per unit, to the cent.
-double toRoubles(double amount, double ratePerUnit);
+Money orderProfit(Money clientRoubles, Money carrierRoubles);
 
 } // namespace vh

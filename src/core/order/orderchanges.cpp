@@ -1,7 +1,5 @@
 #include "core/order/orderchanges.h"
 
-#include "core/common/numbers.h"
-
 #include <QLocale>
 
 namespace vh {
@@ -71,8 +69,8 @@ QStringList trackedTexts(const OrderInput& o) {
       o.route,
       o.load,
       o.unload,
-      o.toCustom,
-      o.freight,
+      o.destinationCustoms,
+      o.cargo,
       o.receiver,
       o.expedition,
       o.shown.vehicleType,
@@ -82,23 +80,23 @@ QStringList trackedTexts(const OrderInput& o) {
       o.shown.driver,
       o.shown.manager,
       o.shown.source,
-      o.shown.extra,
+      o.shown.sourceDetail,
       o.comment,
       attachmentsText(o.attachments),
       o.shown.currency,
       kCashTypes.value(o.cashType),
       o.shown.tariff,
-      journalNumber(o.wayPrice),
-      journalNumber(o.sum),
+      journalAmount(o.freightRate),
+      journalAmount(o.sum),
       yesNo(o.clientPaid),
-      journalNumber(o.clientSum),
+      journalAmount(o.clientSum),
       journalDate(o.clientPaymentDate),
-      journalNumber(o.clientRoubles),
+      journalAmount(o.clientRoubles),
       yesNo(o.carrierPaid),
-      journalNumber(o.carrierSum),
+      journalAmount(o.carrierSum),
       journalDate(o.carrierPaymentDate),
-      journalNumber(o.carrierRoubles),
-      journalNumber(o.profit),
+      journalAmount(o.carrierRoubles),
+      journalAmount(o.profit),
   };
 }
 
@@ -128,8 +126,8 @@ QString journalDate(const QDate& value) {
   return value.isValid() ? value.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-QString journalNumber(double value) {
-  return formatGeneral(value, QLocale(QLocale::Russian, QLocale::Russia));
+QString journalAmount(Money value) {
+  return value.toShortString(QLocale(QLocale::Russian, QLocale::Russia));
 }
 
 } // namespace vh

@@ -16,9 +16,9 @@ const QStringList& trackedCaptions();
 QStringList changeLines(const QStringList& before, const QStringList& after);
 
 // The texts the journal shows: a date with its time (the time left out at
-// midnight), a date alone, and a number in its shortest form ("1234,5").
+// midnight), a date alone, and an amount in its shortest form ("1234,5").
 QString journalDateTime(const QDateTime& value);
 QString journalDate(const QDate& value);
-QString journalNumber(double value);
+QString journalAmount(Money value);
 
 } // namespace vh

@@ -13,10 +13,10 @@ StoredOrder unpaidCopy(StoredOrder order) {
   order.carrierPaid = false;
   order.clientPaymentDate = {};
   order.carrierPaymentDate = {};
-  order.clientSum = 0;
-  order.clientRoubles = 0;
-  order.carrierRoubles = 0;
-  order.profit = 0;
+  order.clientSum = {};
+  order.clientRoubles = {};
+  order.carrierRoubles = {};
+  order.profit = {};
   return order;
 }
 

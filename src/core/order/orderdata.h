@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/money.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -30,7 +32,7 @@ struct AttachmentEntry final {
 struct ExpenseLine final {
   qint64 kindId = 0;
   // Nothing while the expense does not apply to the order.
-  std::optional<double> amount;
+  std::optional<Money> amount;
 };
 
 // The free texts of an order, alike as typed and as stored.
@@ -38,8 +40,8 @@ struct OrderTexts {
   QString route;
   QString load;
   QString unload;
-  QString toCustom;
-  QString freight;
+  QString destinationCustoms;
+  QString cargo;
   QString receiver;
   QString expedition;
   QString transportDescription;
@@ -69,17 +71,17 @@ struct OrderRecord : OrderTexts, OrderLinks {
   int totalMinutes = 0;
   QString comment;
   int cashType = 1; // index into kCashTypes
-  double wayPrice = 0;
-  double sum = 0;
+  Money freightRate;
+  Money sum;
   bool clientPaid = false;
-  double clientSum = 0;
+  Money clientSum;
   QDate clientPaymentDate; // stored only while paid; the editor's picker holds one always
-  double clientRoubles = 0;
+  Money clientRoubles;
   bool carrierPaid = false;
-  double carrierSum = 0;
+  Money carrierSum;
   QDate carrierPaymentDate;
-  double carrierRoubles = 0;
-  double profit = 0;
+  Money carrierRoubles;
+  Money profit;
   bool done = false; // archived
 };
 
@@ -94,7 +96,7 @@ struct OrderChoiceTexts final {
   QString driver;
   QString manager;
   QString source;
-  QString extra; // the advertising channel or dispatcher
+  QString sourceDetail; // the advertising channel or dispatcher
   QString currency;
   QString tariff;
 };

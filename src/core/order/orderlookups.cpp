@@ -1,7 +1,7 @@
 #include "core/order/orderlookups.h"
 
+#include "core/db/reads.h"
 #include "core/db/statement.h"
-#include "core/directories/lookup.h"
 #include "core/directories/vehiclelabel.h"
 
 namespace vh {
@@ -151,22 +151,22 @@ Result<QList<ListEntry>> OrderLookups::activeExpenseKinds() {
                      QStringLiteral("SELECT ID, Расход FROM Расходы WHERE Активно=True ORDER BY Расход COLLATE ru"));
 }
 
-Result<double> OrderLookups::tariffDefault(qint64 tariffId, qint64 currencyId) {
+Result<Money> OrderLookups::tariffDefault(qint64 tariffId, qint64 currencyId) {
   return attempt([&] {
     const auto value = readValue(m_db,
                                  QStringLiteral("SELECT ПоУмолчанию FROM УмолчанияТарифов "
                                                 "WHERE Тариф_ID=:tariff AND Валюта_ID=:currency ORDER BY ID"),
                                  {{QStringLiteral("tariff"), tariffId}, {QStringLiteral("currency"), currencyId}});
-    return value ? value->toDouble() : 0.0;
+    return value ? Money::fromNumber(value->toDouble()) : Money();
   });
 }
 
-Result<QHash<qint64, double>> OrderLookups::expenseDefaults(qint64 currencyId) {
+Result<QHash<qint64, Money>> OrderLookups::expenseDefaults(qint64 currencyId) {
   return attempt([&] {
-    return readAmountsByKind(m_db,
-                             QStringLiteral("SELECT Расход_ID, ПоУмолчанию FROM УмолчанияРасходов "
-                                            "WHERE Валюта_ID=:owner AND ПоУмолчанию>0 ORDER BY ID"),
-                             {{kOwner, currencyId}});
+    return readAmountsByKey(m_db,
+                            QStringLiteral("SELECT Расход_ID, ПоУмолчанию FROM УмолчанияРасходов "
+                                           "WHERE Валюта_ID=:owner AND ПоУмолчанию>0 ORDER BY ID"),
+                            {{kOwner, currencyId}});
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/money.h"
 #include "core/common/result.h"
 #include "core/directories/listentry.h"
 
@@ -22,7 +23,7 @@ struct CarrierPhones final {
 };
 
 // The editor's free-text fields whose earlier values are offered while typing.
-enum class CompletedField { Route, Load, Unload, ToCustom, Freight, Receiver, TransportDescription };
+enum class CompletedField { Route, Load, Unload, DestinationCustoms, Cargo, Receiver, TransportDescription };
 inline constexpr int kCompletedFieldCount = 7;
 
 // The directory reads of the order editor: its choice lists (each entry with
@@ -62,9 +63,9 @@ public:
   Result<QList<ListEntry>> activeTariffs();
   Result<QList<ListEntry>> activeExpenseKinds();
   // The tariff's default freight rate in the currency; 0 when none is set.
-  Result<double> tariffDefault(qint64 tariffId, qint64 currencyId);
+  Result<Money> tariffDefault(qint64 tariffId, qint64 currencyId);
   // Default amounts above 0 of the expense kinds in the currency, by kind.
-  Result<QHash<qint64, double>> expenseDefaults(qint64 currencyId);
+  Result<QHash<qint64, Money>> expenseDefaults(qint64 currencyId);
 
 private:
   Database& m_db;

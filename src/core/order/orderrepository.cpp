@@ -2,8 +2,8 @@
 
 #include "core/db/database.h"
 #include "core/db/dialect.h"
+#include "core/db/reads.h"
 #include "core/db/statement.h"
-#include "core/directories/lookup.h"
 #include "core/journal/journalled.h"
 #include "core/order/attachmentcopies.h"
 
@@ -17,7 +17,7 @@ const QString kId = QStringLiteral("ID");
 const QString kOrderId = QStringLiteral("Заявка_ID");
 
 using Field = std::variant<QDateTime OrderRecord::*, int OrderRecord::*, qint64 OrderRecord::*, QString OrderRecord::*,
-                           double OrderRecord::*, bool OrderRecord::*, QDate OrderRecord::*>;
+                           Money OrderRecord::*, bool OrderRecord::*, QDate OrderRecord::*>;
 
 // One column of Заявки and the field of the record it holds. A payment date
 // is stored only while its payment mark is set.
@@ -42,8 +42,8 @@ const OrderColumn kOrderColumns[] = {
     {"Маршрут", &OrderRecord::route},
     {"Загрузка", &OrderRecord::load},
     {"Разгрузка", &OrderRecord::unload},
-    {"ТаможняНазначения", &OrderRecord::toCustom},
-    {"Груз", &OrderRecord::freight},
+    {"ТаможняНазначения", &OrderRecord::destinationCustoms},
+    {"Груз", &OrderRecord::cargo},
     {"Получатель", &OrderRecord::receiver},
     {"Экспедиция", &OrderRecord::expedition},
     {"Исполнитель_ID", &OrderRecord::carrierId},
@@ -53,7 +53,7 @@ const OrderColumn kOrderColumns[] = {
     {"Валюта_ID", &OrderRecord::currencyId},
     {"Расчет", &OrderRecord::cashType},
     {"Тариф_ID", &OrderRecord::tariffId},
-    {"ЦенаПеревозки", &OrderRecord::wayPrice},
+    {"ЦенаПеревозки", &OrderRecord::freightRate},
     {"Сумма", &OrderRecord::sum},
     {"СуммаКлиента", &OrderRecord::clientSum},
     {"СуммаКлиентаРуб", &OrderRecord::clientRoubles},
@@ -84,8 +84,11 @@ void bindOrder(Statement& statement, const OrderRecord& order) {
     const QVariant value = std::visit(
         [&](auto field) -> QVariant {
           const auto& held = order.*field;
-          if constexpr (std::is_same_v<std::decay_t<decltype(held)>, QDate>)
+          using T = std::decay_t<decltype(held)>;
+          if constexpr (std::is_same_v<T, QDate>)
             return order.*column.paidBy ? QVariant(QDateTime(held, QTime(0, 0))) : QVariant();
+          else if constexpr (std::is_same_v<T, Money>)
+            return storedAmount(held);
           else
             return QVariant::fromValue(held);
         },
@@ -108,8 +111,8 @@ void readOrder(const Statement& statement, OrderRecord& order) {
             held = statement.isNull(name) ? QDateTime() : statement.dateTime(name);
           else if constexpr (std::is_same_v<T, QString>)
             held = statement.text(name);
-          else if constexpr (std::is_same_v<T, double>)
-            held = statement.number(name);
+          else if constexpr (std::is_same_v<T, Money>)
+            held = statement.money(name);
           else if constexpr (std::is_same_v<T, bool>)
             held = statement.boolean(name);
           else
@@ -179,8 +182,8 @@ const Link kLinks[] = {
     {&OrderLinks::managerId, "Менеджеры", "Менеджер", &OrderChoiceTexts::manager, &OrderLinks::carrierId,
      "Исполнитель_ID"},
     {&OrderLinks::sourceId, "Источники", "Источник заказа", &OrderChoiceTexts::source},
-    {&OrderLinks::adId, "Реклама", "Вид рекламы", &OrderChoiceTexts::extra},
-    {&OrderLinks::dispatcherId, "Диспетчеры", "ФИО диспетчера", &OrderChoiceTexts::extra},
+    {&OrderLinks::adId, "Реклама", "Вид рекламы", &OrderChoiceTexts::sourceDetail},
+    {&OrderLinks::dispatcherId, "Диспетчеры", "ФИО диспетчера", &OrderChoiceTexts::sourceDetail},
     {&OrderLinks::currencyId, "Валюты", "Валюта", &OrderChoiceTexts::currency},
     {&OrderLinks::tariffId, "Тарифы", "Тариф", &OrderChoiceTexts::tariff},
 };
@@ -203,11 +206,38 @@ private:
   std::optional<Statement> m_statement;
 };
 
-QByteArray readNewFile(const AttachmentEntry& entry) {
-  Result<QByteArray> content = readFileContent(entry.newPath);
-  if (!content)
-    throw Failure{content.error()};
-  return std::move(content).value();
+// A file added to an order, as it is stored: its name and its bytes.
+struct NewAttachment final {
+  QString name;
+  QByteArray content;
+};
+
+// The files added to the order, read before the save's transaction starts:
+// reading a large file must not hold the database's write lock meanwhile.
+Result<QList<NewAttachment>> readNewAttachments(const OrderInput& order) {
+  QList<NewAttachment> files;
+  for (const AttachmentEntry& entry : order.attachments) {
+    if (!entry.isNew())
+      continue;
+    Result<QByteArray> content = readFileContent(entry.newPath);
+    if (!content)
+      return content.error();
+    files.append({entry.fileName(), std::move(content).value()});
+  }
+  return files;
+}
+
+void storeNewAttachments(Database& db, qint64 orderId, const QList<NewAttachment>& files) {
+  if (files.isEmpty())
+    return;
+  Statement insert(db, QStringLiteral("INSERT INTO Файлы (Заявка_ID, Файл, Описание) "
+                                      "VALUES (:Заявка_ID, :Файл, :Описание)"));
+  for (const NewAttachment& file : files) {
+    insert.bind(kOrderId, orderId)
+        .bind(QStringLiteral("Файл"), file.content)
+        .bind(QStringLiteral("Описание"), file.name);
+    insert.exec();
+  }
 }
 
 } // namespace
@@ -248,19 +278,6 @@ void OrderRepository::checkLinks(const OrderInput& order) {
     fail(QStringLiteral("«%1» (%2) нет в справочнике: возможно, запись удалили в другом окне. "
                         "Выберите значение заново.")
              .arg(order.shown.*link.shown, QString::fromUtf8(link.caption)));
-  }
-}
-
-void OrderRepository::storeNewAttachments(qint64 orderId, const OrderInput& order) {
-  Prepared insert(m_db, QStringLiteral("INSERT INTO Файлы (Заявка_ID, Файл, Описание) "
-                                       "VALUES (:Заявка_ID, :Файл, :Описание)"));
-  for (const AttachmentEntry& entry : order.attachments) {
-    if (!entry.isNew())
-      continue;
-    insert->bind(kOrderId, orderId)
-        .bind(QStringLiteral("Файл"), readNewFile(entry))
-        .bind(QStringLiteral("Описание"), entry.fileName());
-    insert->exec();
   }
 }
 
@@ -305,7 +322,7 @@ void OrderRepository::storeExpenses(qint64 orderId, const OrderInput& order, boo
                                        "VALUES (:Заявка_ID, :Расход_ID, :Расходные)"));
   for (const ExpenseLine& line : order.expenses) {
     if (const auto row = rowOfKind.constFind(line.kindId); row != rowOfKind.constEnd()) {
-      update->bind(QStringLiteral("Расходные"), line.amount.value_or(0.0)).bind(kId, *row);
+      update->bind(QStringLiteral("Расходные"), line.amount.value_or(Money())).bind(kId, *row);
       update->exec();
     } else if (line.amount) {
       insert->bind(kOrderId, orderId)
@@ -320,6 +337,9 @@ Result<qint64> OrderRepository::insert(const OrderInput& order, const OrderStamp
   const auto entry = [&stamp](qint64 id) {
     return JournalRecord(QStringLiteral("Создание заказа № %1").arg(id), {}, stamp.created);
   };
+  const Result<QList<NewAttachment>> files = readNewAttachments(order);
+  if (!files)
+    return files.error();
   return journalled(m_db, journal, entry, [&] {
     checkLinks(order);
     const bool stamped = stamp.created.isValid();
@@ -329,7 +349,7 @@ Result<qint64> OrderRepository::insert(const OrderInput& order, const OrderStamp
     if (stamped)
       insert.bind(QStringLiteral("Создано"), stamp.created);
     const qint64 id = insert.insert();
-    storeNewAttachments(id, order);
+    storeNewAttachments(m_db, id, *files);
     storeExpenses(id, order, false);
     return id;
   });
@@ -338,6 +358,9 @@ Result<qint64> OrderRepository::insert(const OrderInput& order, const OrderStamp
 Result<void> OrderRepository::update(qint64 orderId, const OrderRecord& loaded, const OrderInput& order,
                                      const QStringList& changes, JournalWriter& journal) {
   const JournalRecord entry(QStringLiteral("Редактирование заказа № %1").arg(orderId), changes);
+  const Result<QList<NewAttachment>> files = readNewAttachments(order);
+  if (!files)
+    return files.error();
   return journalled(m_db, journal, entry, [&] {
     // Read inside the save's transaction, with the row locked against other
     // writers until the commit: what another user saved since the editor
@@ -359,7 +382,7 @@ Result<void> OrderRepository::update(qint64 orderId, const OrderRecord& loaded, 
     if (update.rowsAffected() == 0)
       fail(notFoundText(orderId));
     removeDroppedAttachments(orderId, order);
-    storeNewAttachments(orderId, order);
+    storeNewAttachments(m_db, orderId, *files);
     storeExpenses(orderId, order, true);
   });
 }
@@ -403,9 +426,9 @@ Result<std::optional<StoredOrder>> OrderRepository::load(qint64 orderId) {
   });
 }
 
-Result<QHash<qint64, double>> OrderRepository::expenses(qint64 orderId) {
+Result<QHash<qint64, Money>> OrderRepository::expenses(qint64 orderId) {
   return attempt([&] {
-    return readAmountsByKind(
+    return readAmountsByKey(
         m_db, QStringLiteral("SELECT Расход_ID, Расходные FROM Расходные WHERE Заявка_ID=:Заявка_ID ORDER BY ID"),
         {{kOrderId, orderId}});
   });

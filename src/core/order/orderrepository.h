@@ -34,7 +34,7 @@ public:
   // read as stored, also where a directory entry was deleted meanwhile.
   Result<std::optional<StoredOrder>> load(qint64 orderId);
   // The amounts of the expenses stored for the order, by expense kind.
-  Result<QHash<qint64, double>> expenses(qint64 orderId);
+  Result<QHash<qint64, Money>> expenses(qint64 orderId);
   // The names of the order's stored files.
   Result<QStringList> attachmentNames(qint64 orderId);
   // A stored file's content, or nothing when the order has no file of that name.
@@ -63,7 +63,6 @@ public:
 
 private:
   void checkLinks(const OrderInput& order);
-  void storeNewAttachments(qint64 orderId, const OrderInput& order);
   void removeDroppedAttachments(qint64 orderId, const OrderInput& order);
   // storedBefore: the order may have expense rows already (an update).
   void storeExpenses(qint64 orderId, const OrderInput& order, bool storedBefore);

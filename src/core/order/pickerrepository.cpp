@@ -1,7 +1,7 @@
 #include "core/order/pickerrepository.h"
 
+#include "core/db/reads.h"
 #include "core/db/statement.h"
-#include "core/directories/lookup.h"
 
 namespace vh {
 

@@ -1,7 +1,7 @@
 #include "core/register/orderfilter.h"
 
+#include "core/db/reads.h"
 #include "core/db/statement.h"
-#include "core/directories/lookup.h"
 
 namespace vh {
 
@@ -45,6 +45,9 @@ public:
     m_conditions.clauses.append(clause);
     m_conditions.values.insert(parameter, value);
   }
+  void add(const QString& clause, const QString& parameter, Money amount) {
+    add(clause, parameter, storedAmount(amount));
+  }
   void add(const QString& clause) { m_conditions.clauses.append(clause); }
 
   RegisterConditions take() { return std::move(m_conditions); }
@@ -75,14 +78,6 @@ QStringList names(Database& db, const QString& table, const QString& column) {
 }
 
 } // namespace
-
-SourceDetail sourceDetailOf(const QString& source) {
-  if (source == u"Реклама")
-    return SourceDetail::Advert;
-  if (source == u"Диспетчер")
-    return SourceDetail::Dispatcher;
-  return SourceDetail::None;
-}
 
 RegisterConditions registerConditions(const OrderFilter& f) {
   ConditionBuilder b;

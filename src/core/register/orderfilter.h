@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/common/money.h"
 #include "core/common/result.h"
+#include "core/order/orderrules.h"
 #include "core/register/registerrepository.h"
 
 #include <QDateTime>
@@ -48,14 +50,9 @@ struct OrderFilter final {
   std::optional<QString> driver;
   std::optional<QString> group;
   // "Оплата"
-  std::optional<Bounds<double>> amount;
+  std::optional<Bounds<Money>> amount;
   std::optional<Payment> payment;
 };
-
-// The sources "Реклама" and "Диспетчер" (recognised by their exact names)
-// record an advertising channel or a dispatcher as well.
-enum class SourceDetail { None, Advert, Dispatcher };
-SourceDetail sourceDetailOf(const QString& source);
 
 // The conditions on the register statement for the criteria. Every value is
 // bound; with no criterion the register lists every order, archived included.

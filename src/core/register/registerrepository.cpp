@@ -34,7 +34,7 @@ const QString kRegisterSelect =
 using Ref = RegisterTexts::Ref;
 
 // Values each made once and found again by the bytes they are read from,
-// without decoding these: texts that repeat (routes, freights) and moments
+// without decoding these: texts that repeat (routes, cargoes) and moments
 // (orders start and end at a few thousand, and making a local date and time
 // costs a time-zone look-up). One flat table: a look-up reads a slot and the
 // bytes it compares, where a general hash would also visit scattered nodes
@@ -117,7 +117,7 @@ private:
   QHash<qint64, Ref> m_sparse;
 };
 
-// A free text column: shared while its texts repeat (routes, freights), kept
+// A free text column: shared while its texts repeat (routes, cargoes), kept
 // apiece once they mostly do not (receivers), where a look-up that misses
 // costs more than the copy it would spare.
 class TextColumn final {
@@ -166,18 +166,18 @@ public:
     r.texts[RegisterRow::ContactPerson] = m_contactPersons(c, 22, 4, texts);
     r.texts[RegisterRow::VehicleType] = m_vehicleTypes(c, 23, 5, texts);
     r.texts[RegisterRow::Route] = m_routes(c, 6, texts);
-    r.texts[RegisterRow::Freight] = m_freights(c, 7, texts);
+    r.texts[RegisterRow::Cargo] = m_cargoes(c, 7, texts);
     r.texts[RegisterRow::Receiver] = m_receivers(c, 8, texts);
     r.texts[RegisterRow::Expedition] = m_expeditions(c, 9, texts);
     r.texts[RegisterRow::Carrier] = m_carriers(c, 24, 10, texts);
     r.texts[RegisterRow::Plate] = m_plates(c, 25, 11, texts);
     r.texts[RegisterRow::Driver] = m_drivers(c, 26, 12, texts);
-    r.sum = c.number(13);
+    r.sum = c.money(13);
     r.texts[RegisterRow::Currency] = m_currencies(c, 27, 14, texts);
-    r.clientSum = c.number(15);
-    r.clientRub = c.number(16);
-    r.carrierRub = c.number(17);
-    r.profit = c.number(18);
+    r.clientSum = c.money(15);
+    r.clientRub = c.money(16);
+    r.carrierRub = c.money(17);
+    r.profit = c.money(18);
     r.texts[RegisterRow::Author] = m_authors(c, 28, 19, texts);
     r.texts[RegisterRow::ColorText] = m_colors(c, 28, 20, texts);
   }
@@ -192,7 +192,7 @@ private:
   BytesPool<QDateTime> m_moments;
   NamesByKey m_clients, m_contactPersons, m_vehicleTypes, m_carriers, m_plates, m_drivers, m_currencies, m_authors,
       m_colors;
-  TextColumn m_routes, m_freights, m_receivers, m_expeditions;
+  TextColumn m_routes, m_cargoes, m_receivers, m_expeditions;
 };
 
 } // namespace

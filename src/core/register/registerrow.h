@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/money.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -36,7 +38,7 @@ struct RegisterRow final {
     ContactPerson,
     VehicleType,
     Route,
-    Freight,
+    Cargo,
     Receiver,
     Expedition,
     Carrier,
@@ -51,11 +53,11 @@ struct RegisterRow final {
   qint64 id = 0;
   QDateTime start;
   QDateTime end;
-  double sum = 0;
-  double clientSum = 0;
-  double clientRub = 0;
-  double carrierRub = 0;
-  double profit = 0;
+  Money sum;
+  Money clientSum;
+  Money clientRub;
+  Money carrierRub;
+  Money profit;
   // Its texts by their place in the register's texts.
   std::array<RegisterTexts::Ref, TextCount> texts{};
 

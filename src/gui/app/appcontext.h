@@ -2,6 +2,7 @@
 
 #include "core/app/config.h"
 #include "core/journal/journalwriter.h"
+#include "core/order/orderevents.h"
 #include "core/rates/ratesource.h"
 #include "core/rights/session.h"
 
@@ -11,8 +12,9 @@ namespace vh {
 
 class Database;
 
-// What every window of a run shares: the database, the configuration, and
-// from login on the user's session and the journal writer.
+// What every window of a run shares: the database, the configuration, the
+// announcements of changed orders, and from login on the user's session and
+// the journal writer.
 class AppContext final {
 public:
   AppContext(Database& db, AppConfig config) : m_db(db), m_config(std::move(config)) {}
@@ -33,12 +35,16 @@ public:
   void setRateSource(std::shared_ptr<RateSource> source) { m_rates = std::move(source); }
   std::shared_ptr<RateSource> rateSource() const { return m_rates; }
 
+  // What happens to orders and directories, for the windows that show them.
+  OrderEvents& orderEvents() { return m_orderEvents; }
+
 private:
   Database& m_db;
   AppConfig m_config;
   Session m_session;
   std::unique_ptr<JournalWriter> m_journal;
   std::shared_ptr<RateSource> m_rates;
+  OrderEvents m_orderEvents;
 };
 
 } // namespace vh

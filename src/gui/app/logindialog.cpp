@@ -37,7 +37,7 @@ LoginDialog::LoginDialog(Database& db, QWidget* parent) :
   m_ui->Password->setStyleSheet(QStringLiteral("lineedit-password-character: 124;"));
 
   m_ui->Login->setText(rememberedLogin());
-  connect(m_ui->OKBtn, &QPushButton::clicked, this, &LoginDialog::okBtnClick);
+  connect(m_ui->OKBtn, &QPushButton::clicked, this, &LoginDialog::logIn);
   connect(m_ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -70,7 +70,7 @@ void LoginDialog::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), gradient);
 }
 
-void LoginDialog::okBtnClick() {
+void LoginDialog::logIn() {
   const QString login = m_ui->Login->text();
   const QString password = m_ui->Password->text();
   if (login.isEmpty() || password.isEmpty()) {

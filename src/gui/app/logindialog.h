@@ -39,7 +39,7 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
-  void okBtnClick();
+  void logIn();
 
   std::unique_ptr<Ui::LoginDialog> m_ui;
   Database& m_db;

@@ -48,6 +48,19 @@ bool selectComboId(QComboBox* combo, qint64 id) {
   return index >= 0;
 }
 
+bool selectComboIdQuietly(QComboBox* combo, qint64 id) {
+  const QSignalBlocker blocker(combo);
+  return selectComboId(combo, id);
+}
+
+bool chooseOnlyEntry(QComboBox* combo) {
+  if (combo->count() != 1 || combo->currentIndex() >= 0)
+    return false;
+  const QSignalBlocker blocker(combo);
+  combo->setCurrentIndex(0);
+  return true;
+}
+
 qint64 selectedComboId(const QComboBox* combo) {
   return combo->currentIndex() < 0 ? 0 : combo->currentData().toLongLong();
 }

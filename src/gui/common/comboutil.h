@@ -26,6 +26,11 @@ QString selectedComboText(const QComboBox* combo);
 void setComboEntries(QComboBox* combo, QList<ListEntry> entries, bool sorted);
 // Selects the entry of the row; nothing when the list has none. Returns whether one was selected.
 bool selectComboId(QComboBox* combo, qint64 id);
+// The same without running the list's change handlers: for filling a window.
+bool selectComboIdQuietly(QComboBox* combo, qint64 id);
+// Chooses the one entry of a list nothing is chosen in, quietly: after the
+// user created entries from a window. Returns whether it chose one.
+bool chooseOnlyEntry(QComboBox* combo);
 // The row of the selected entry; 0 when nothing is selected.
 qint64 selectedComboId(const QComboBox* combo);
 

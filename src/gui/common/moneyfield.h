@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/money.h"
+
 #include <QDoubleSpinBox>
 
 namespace vh {
@@ -10,6 +12,10 @@ namespace vh {
 class MoneyField final : public QDoubleSpinBox {
 public:
   explicit MoneyField(QWidget* parent = nullptr);
+
+  // The amount shown; the field keeps two decimals.
+  Money amount() const { return Money::fromNumber(value()); }
+  void setAmount(Money amount) { setValue(amount.toNumber()); }
 
   QValidator::State validate(QString& text, int& pos) const override;
   double valueFromText(const QString& text) const override;

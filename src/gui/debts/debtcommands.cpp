@@ -1,22 +1,22 @@
 #include "gui/debts/debtcommands.h"
 
+#include "gui/app/commandhost.h"
 #include "gui/debts/debtswindow.h"
-#include "gui/register/ordercommands.h"
-#include "gui/register/registerwindow.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 
 namespace vh {
 
-void addDebtCommands(RegisterWindow& main, QMenu* reports) {
+void addDebtCommands(CommandHost& host, QMenu* reports) {
   reports->addSeparator();
-  QAction* debts = main.addCommand(reports, "DebtsBtn", QStringLiteral("Задолженность..."), QStringLiteral("debts"),
+  QAction* debts = host.addCommand(reports, "DebtsBtn", QStringLiteral("Задолженность..."), QStringLiteral("debts"),
                                    QKeySequence(Qt::CTRL | Qt::Key_D));
   debts->setToolTip(QStringLiteral("Задолженность клиентов и перед исполнителями"));
-  QObject::connect(debts, &QAction::triggered, &main, [&main] {
+  QObject::connect(debts, &QAction::triggered, host.window(), [&host] {
     DebtsWindow window(
-        main.context(), [&main](qint64 orderId) { main.orderCommands().openPayment(orderId); }, &main);
+        host.context(), [&host](qint64 orderId) { host.openPayment(orderId); }, host.window());
     window.exec();
   });
 }

@@ -4,10 +4,10 @@ class QMenu;
 
 namespace vh {
 
-class RegisterWindow;
+class CommandHost;
 
 // "Задолженность..." in the menu "Отчеты": opens the debts window, from
 // which an order opens on its payment page as the payment command opens it.
-void addDebtCommands(RegisterWindow& main, QMenu* reports);
+void addDebtCommands(CommandHost& host, QMenu* reports);
 
 } // namespace vh

@@ -1,7 +1,5 @@
 #include "gui/debts/debtgroupmodel.h"
 
-#include "core/common/numbers.h"
-
 #include <QBrush>
 #include <QFont>
 #include <QPalette>
@@ -12,18 +10,18 @@ namespace {
 
 enum Column { ColParty, ColCurrency, ColOrders, ColDebt, ColFirstAge };
 
-QString amountText(double amount) {
-  return amount == 0 ? QString() : formatMoney(amount);
+QString amountText(Money amount) {
+  return amount.isZero() ? QString() : amount.toString();
 }
 
 // The cells of one row from its party, currency, count and amounts.
-QString rowText(int column, const QString& party, const QString& currency, int orders, double debt,
+QString rowText(int column, const QString& party, const QString& currency, int orders, Money debt,
                 const AgeAmounts& byAge) {
   switch (column) {
   case ColParty: return party;
   case ColCurrency: return currency;
   case ColOrders: return QString::number(orders);
-  case ColDebt: return formatMoney(debt);
+  case ColDebt: return debt.toString();
   default: return amountText(byAge[size_t(column - ColFirstAge)]);
   }
 }

@@ -1,7 +1,5 @@
 #include "gui/debts/debtordermodel.h"
 
-#include "core/common/numbers.h"
-
 namespace vh {
 
 namespace {
@@ -28,7 +26,7 @@ QString DebtOrderModel::cellText(int row, int column) const {
   case ColId: return QString::number(o.id);
   case ColEnd: return o.end.isValid() ? o.end.toString(QStringLiteral("dd.MM.yyyy")) : QString();
   case ColRoute: return o.route;
-  case ColDebt: return formatMoney(o.debt);
+  case ColDebt: return o.debt.toString();
   case ColDays: {
     const std::optional<int> days = debtDays(o.end, m_now);
     return days ? QString::number(*days) : QStringLiteral("не наступил");

@@ -2,7 +2,7 @@
 
 #include "core/rates/currencyrates.h"
 #include "gui/app/appcontext.h"
-#include "gui/common/backgroundjob.h"
+#include "gui/common/asyncjob.h"
 
 namespace vh {
 
@@ -12,7 +12,7 @@ void DebtRates::request(const QStringList& currencies, const QDate& day) {
   if (day != m_day) {
     // A new day: every rate is asked for again, and answers still on their way
     // for the old day are dropped with their jobs.
-    const auto jobs = findChildren<BackgroundJob*>(Qt::FindDirectChildrenOnly);
+    const auto jobs = findChildren<AsyncJob*>(Qt::FindDirectChildrenOnly);
     qDeleteAll(jobs);
     m_day = day;
     m_known.clear();
@@ -41,7 +41,7 @@ void DebtRates::request(const QStringList& currencies, const QDate& day) {
 
 void DebtRates::ask(const QList<Ask>& asks) {
   // A job per request, so that a second page's currencies do not drop the first's.
-  auto* job = new BackgroundJob(this);
+  auto* job = new AsyncJob(this);
   const QDate day = m_day;
   job->start(
       [source = m_context.rateSource(), asks, day](std::stop_token stop) {

@@ -57,7 +57,7 @@ DebtsWindow::DebtsWindow(AppContext& context, PaymentOpener openPayment, QWidget
   QPushButton* refreshButton = makeButton(this, "RefreshBtn", QStringLiteral("Обновить"));
   refreshButton->setToolTip(QStringLiteral("Обновить (F5)"));
   QPushButton* closeButton = makeButton(this, "CloseBtn", QStringLiteral("Закрыть"));
-  connect(exportButton, &QPushButton::clicked, this, &DebtsWindow::exportBtnClick);
+  connect(exportButton, &QPushButton::clicked, this, &DebtsWindow::exportSheet);
   connect(refreshButton, &QPushButton::clicked, this, &DebtsWindow::refresh);
   connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
   auto* refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
@@ -135,7 +135,7 @@ void DebtsWindow::openOrder(qint64 orderId) {
   refresh();
 }
 
-void DebtsWindow::exportBtnClick() {
+void DebtsWindow::exportSheet() {
   const DebtSheet content = currentPage()->sheet();
   const Result<QString> saved = runDocumentJob(
       this, QStringLiteral("Формирование отчета о задолженности…"), m_context.config().documentsFolder(),

@@ -39,7 +39,7 @@ public:
 
 private:
   void loadCurrentPage();
-  void exportBtnClick();
+  void exportSheet();
   void openOrder(qint64 orderId);
   void askRates();
   void showNotes();

@@ -35,7 +35,7 @@ ClientEditor::ClientEditor(AppContext& context, QWidget* parent) :
                         return persons().remove({m_id, organization()}, person, m_context.journal());
                       }},
                      [this] { return std::make_unique<ContactPersonEditor>(m_context, m_id, organization(), this); });
-  connect(m_ui->GroupManagerBtn, &QPushButton::clicked, this, &ClientEditor::groupManagerBtnClick);
+  connect(m_ui->GroupManagerBtn, &QPushButton::clicked, this, &ClientEditor::openClientGroups);
   reloadGroups();
   finishSetup(m_ui->ClientOrganization);
 }
@@ -66,7 +66,7 @@ void ClientEditor::reloadGroups() {
     setComboEntries(m_ui->ClientGroup, *groups, true);
 }
 
-void ClientEditor::groupManagerBtnClick() {
+void ClientEditor::openClientGroups() {
   openDirectory(m_context, clientGroupsDirectory(), this);
   // The groups may have been renamed or deleted: the user chooses again.
   reloadGroups();

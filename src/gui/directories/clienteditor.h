@@ -41,7 +41,7 @@ protected:
 private:
   bool storeBeforeFirstPerson();
   void reloadGroups();
-  void groupManagerBtnClick();
+  void openClientGroups();
 
   std::unique_ptr<Ui::ClientEditor> m_ui;
   DependentList* m_persons = nullptr;

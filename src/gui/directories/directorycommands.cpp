@@ -1,19 +1,20 @@
 #include "gui/directories/directorycommands.h"
 
+#include "gui/app/commandhost.h"
 #include "gui/directories/directories.h"
-#include "gui/register/registerwindow.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 
 namespace vh {
 
-void addDirectoryCommands(RegisterWindow& main, QMenu* editors, QMenu* manage) {
-  const auto command = [&main](QMenu* menu, const char* name, const QString& caption,
+void addDirectoryCommands(CommandHost& host, QMenu* editors, QMenu* manage) {
+  const auto command = [&host](QMenu* menu, const char* name, const QString& caption,
                                DirectoryDescription (*describe)()) {
-    QAction* action = main.addCommand(menu, name, caption);
-    QObject::connect(action, &QAction::triggered, &main,
-                     [&main, describe] { openDirectory(main.context(), describe(), &main); });
+    QAction* action = host.addCommand(menu, name, caption);
+    QObject::connect(action, &QAction::triggered, host.window(),
+                     [&host, describe] { openDirectory(host.context(), describe(), host.window()); });
     return action;
   };
   command(editors, "ClientManagerBtn", QStringLiteral("Клиенты"), &clientsDirectory);

@@ -4,10 +4,10 @@ class QMenu;
 
 namespace vh {
 
-class RegisterWindow;
+class CommandHost;
 
 // The main window's commands that open directory windows, in the menus
 // "Редакторы" and "Управление", in their order there.
-void addDirectoryCommands(RegisterWindow& main, QMenu* editors, QMenu* manage);
+void addDirectoryCommands(CommandHost& host, QMenu* editors, QMenu* manage);
 
 } // namespace vh

@@ -44,7 +44,7 @@ void EntryEditor::finishSetup(QWidget* firstField) {
   auto* cancel = findChild<QPushButton*>(QStringLiteral("CancelBtn"));
   Q_ASSERT(m_okButton && cancel);
   m_okButton->setDefault(true);
-  connect(m_okButton, &QPushButton::clicked, this, &EntryEditor::okBtnClick);
+  connect(m_okButton, &QPushButton::clicked, this, &EntryEditor::saveAndClose);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   applyRights(this, m_context.session().rights);
 }
@@ -72,11 +72,11 @@ void EntryEditor::reject() {
   // Never shown, nothing typed; without OK nothing could be saved.
   const bool changed = !m_shownState.isEmpty() && inputState(this) != m_shownState;
   if (msg::mayCloseUnsaved(this, changed && m_okButton && m_okButton->isEnabled(),
-                           QStringLiteral("Сохранить изменения?"), [this] { okBtnClick(); }))
+                           QStringLiteral("Сохранить изменения?"), [this] { saveAndClose(); }))
     QDialog::reject();
 }
 
-void EntryEditor::okBtnClick() {
+void EntryEditor::saveAndClose() {
   if (save())
     accept();
 }

@@ -56,7 +56,7 @@ protected:
   AppContext& m_context;
 
 private:
-  void okBtnClick();
+  void saveAndClose();
 
   Mode m_mode = Mode::Create;
   QWidget* m_firstField = nullptr;

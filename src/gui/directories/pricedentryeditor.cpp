@@ -1,6 +1,5 @@
 #include "gui/directories/pricedentryeditor.h"
 
-#include "core/common/numbers.h"
 #include "gui/app/appcontext.h"
 #include "gui/directories/directories.h"
 #include "gui/directories/editoropening.h"
@@ -119,7 +118,7 @@ void PricedEntryEditor::fillGrid(const QList<CurrencyAmount>& amounts) {
     const CurrencyAmount& amount = amounts.at(row);
     grid->setItem(row, CurrencyIdColumn, cell(QString::number(amount.currencyId), false));
     grid->setItem(row, CurrencyColumn, cell(amount.currency, false));
-    grid->setItem(row, AmountColumn, cell(amount.amount ? formatAmount(*amount.amount) : QString(), true));
+    grid->setItem(row, AmountColumn, cell(amount.amount ? amount.amount->toPlainString() : QString(), true));
   }
   grid->setUpdatesEnabled(true);
 }
@@ -132,8 +131,8 @@ std::optional<QList<CurrencyAmount>> PricedEntryEditor::readGrid() {
                           grid->item(row, CurrencyColumn)->text(), std::nullopt};
     const QString text = grid->item(row, AmountColumn)->text().trimmed();
     if (!text.isEmpty() && text != u"-") {
-      amount.amount = parseAmount(text);
-      if (!amount.amount || *amount.amount < 0) {
+      amount.amount = Money::parse(text);
+      if (!amount.amount || *amount.amount < Money()) {
         grid->setCurrentCell(row, AmountColumn);
         grid->setFocus();
         msg::warning(this,

@@ -7,10 +7,10 @@ class QMenu;
 namespace vh {
 
 class AppContext;
+class CommandHost;
 class DirectoryWindow;
 class InvoiceDialog;
 class OrderRequestDialog;
-class RegisterWindow;
 
 // The register's documents: the order request and the invoice of the
 // selected order, and the summary report of the selected rows. The windows
@@ -19,17 +19,17 @@ class DocumentCommands final : public QObject {
   Q_OBJECT
 
 public:
-  DocumentCommands(RegisterWindow& main, AppContext& context);
+  explicit DocumentCommands(CommandHost& host);
 
-  void wordReportBtnClick();
-  void totalPriceBtnClick();
-  void excelReportBtnClick();
+  void makeOrderRequest();
+  void makeInvoice();
+  void makeSummaryReport();
 
   OrderRequestDialog& requestWindow();
   InvoiceDialog& invoiceWindow();
 
 private:
-  RegisterWindow& m_main;
+  CommandHost& m_host;
   AppContext& m_context;
   // Children of the main window, which deletes them.
   OrderRequestDialog* m_request = nullptr;
@@ -37,7 +37,7 @@ private:
 };
 
 // "Заявка", "Счет" and "Сводный отчет по выделенным заказам" in the menu "Отчеты".
-void addDocumentCommands(RegisterWindow& main, QMenu* reports);
+void addDocumentCommands(CommandHost& host, QMenu* reports);
 
 // The client directory's "Экспорт в Word": every client of the window's
 // list, with contacts and contact persons, saved as "Клиенты_{date}.docx"

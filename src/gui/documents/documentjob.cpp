@@ -1,9 +1,9 @@
 #include "gui/documents/documentjob.h"
 
 #include "gui/app/appcontext.h"
-#include "gui/common/backgroundwork.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/messages.h"
+#include "gui/common/waitwork.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,7 +17,7 @@ namespace vh {
 Result<QString> runDocumentJob(QWidget* parent, const QString& label, const QString& folder, const QString& fileName,
                                std::function<Result<QByteArray>()> build, ExistingDocument existing) {
   std::optional<Result<QString>> outcome;
-  runInBackground(parent, label, [&] {
+  runAndWait(parent, label, [&] {
     const Result<QByteArray> document = build();
     outcome = document ? saveDocument(folder, fileName, *document, existing) : Result<QString>(document.error());
   });

@@ -1,6 +1,6 @@
 #include "gui/documents/documentwindow.h"
 
-#include "core/documents/documentsettingsrepository.h"
+#include "core/directories/firmrepository.h"
 #include "gui/app/appcontext.h"
 #include "gui/common/comboutil.h"
 #include "gui/common/messages.h"
@@ -18,7 +18,7 @@ void setUpDocumentWindow(QDialog* window) {
 }
 
 bool showFirms(QWidget* parent, QComboBox* combo, AppContext& context) {
-  const auto firms = DocumentSettingsRepository(context.db()).firms();
+  const auto firms = FirmRepository(context.db()).choice();
   if (!firms) {
     msg::failure(parent, firms.error());
     return false;

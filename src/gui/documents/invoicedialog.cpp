@@ -19,7 +19,7 @@ InvoiceDialog::InvoiceDialog(AppContext& context, QWidget* parent) :
   m_ui->setupUi(this);
   setObjectName(QStringLiteral("TActReportForm"));
   setUpDocumentWindow(this);
-  connect(m_ui->ReportBtn, &QPushButton::clicked, this, &InvoiceDialog::reportBtnClick);
+  connect(m_ui->ReportBtn, &QPushButton::clicked, this, &InvoiceDialog::makeInvoice);
   connect(m_ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -42,7 +42,7 @@ bool InvoiceDialog::prepare(qint64 orderId) {
   return true;
 }
 
-void InvoiceDialog::reportBtnClick() {
+void InvoiceDialog::makeInvoice() {
   InvoiceSettings settings;
   settings.number = m_ui->Number->value();
   settings.vatRate = m_ui->NDS->value();

@@ -28,7 +28,7 @@ public:
   // they cannot be read (the user was told).
   bool prepare(qint64 orderId);
 
-  void reportBtnClick();
+  void makeInvoice();
 
 private:
   std::unique_ptr<Ui::InvoiceDialog> m_ui;

@@ -17,9 +17,9 @@ MailDialog::MailDialog(AppContext& context, QWidget* parent) :
   setObjectName(QStringLiteral("TSendToMailForm"));
   setUpDocumentWindow(this);
   m_ui->OKBtn->setEnabled(false);
-  connect(m_ui->OKBtn, &QPushButton::clicked, this, &MailDialog::okBtnClick);
+  connect(m_ui->OKBtn, &QPushButton::clicked, this, &MailDialog::confirmSending);
   connect(m_ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-  connect(m_ui->WorkerName, &QComboBox::activated, this, &MailDialog::workerNameChange);
+  connect(m_ui->WorkerName, &QComboBox::activated, this, &MailDialog::carrierChanged);
   // A typed address is nobody's from the list.
   connect(m_ui->EMAIL, &QLineEdit::textEdited, this, [this] { m_ui->WorkerName->setCurrentIndex(-1); });
   // Without a recipient there is nothing to send.
@@ -78,7 +78,7 @@ MailSettings MailDialog::typedSettings() const {
           m_ui->Password->text(),       m_ui->Sender->text().trimmed(), m_ui->AllowUnencrypted->isChecked()};
 }
 
-void MailDialog::workerNameChange(int index) {
+void MailDialog::carrierChanged(int index) {
   if (index < 0)
     return;
   const auto carrier = CarrierRepository(m_context.db()).find(m_ui->WorkerName->itemText(index));
@@ -105,7 +105,7 @@ void MailDialog::showMistake(const MailMistake& mistake) {
   box->selectAll();
 }
 
-void MailDialog::okBtnClick() {
+void MailDialog::confirmSending() {
   if (recipientsText().isEmpty())
     return;
   const MailSettings settings = typedSettings();

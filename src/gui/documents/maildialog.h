@@ -34,8 +34,8 @@ public:
   const MailAccount& account() const { return *m_account; }
   QString recipientsText() const;
 
-  void okBtnClick();
-  void workerNameChange(int index);
+  void confirmSending();
+  void carrierChanged(int index);
 
 private:
   MailSettings typedSettings() const;

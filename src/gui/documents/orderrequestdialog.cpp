@@ -1,13 +1,13 @@
 #include "gui/documents/orderrequestdialog.h"
 
 #include "core/common/clock.h"
+#include "core/common/sharedsettingsrepository.h"
 #include "core/documents/documentfile.h"
-#include "core/documents/documentsettingsrepository.h"
 #include "core/documents/orderrequest.h"
 #include "core/mail/requestmail.h"
 #include "core/order/orderrepository.h"
 #include "gui/app/appcontext.h"
-#include "gui/common/backgroundjob.h"
+#include "gui/common/asyncjob.h"
 #include "gui/common/comboutil.h"
 #include "gui/common/messages.h"
 #include "gui/documents/documentjob.h"
@@ -23,12 +23,12 @@ namespace vh {
 
 OrderRequestDialog::OrderRequestDialog(AppContext& context, QWidget* parent) :
     QDialog(parent), m_ui(std::make_unique<Ui::OrderRequestDialog>()), m_context(context),
-    m_sending(new BackgroundJob(this)) {
+    m_sending(new AsyncJob(this)) {
   m_ui->setupUi(this);
   setObjectName(QStringLiteral("TOrderToWordForm"));
   setUpDocumentWindow(this);
-  connect(m_ui->ReportBtn, &QPushButton::clicked, this, &OrderRequestDialog::reportBtnClick);
-  connect(m_ui->SendToMailBtn, &QPushButton::clicked, this, &OrderRequestDialog::sendToMailBtnClick);
+  connect(m_ui->ReportBtn, &QPushButton::clicked, this, &OrderRequestDialog::makeRequest);
+  connect(m_ui->SendToMailBtn, &QPushButton::clicked, this, &OrderRequestDialog::sendByMail);
   connect(m_ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -38,7 +38,7 @@ bool OrderRequestDialog::prepare(qint64 orderId) {
   m_orderId = orderId;
   if (!showFirms(parentWidget(), m_ui->Company, m_context))
     return false;
-  const auto penalties = DocumentSettingsRepository(m_context.db()).values(kPenaltyKeys);
+  const auto penalties = SharedSettingsRepository(m_context.db()).values(kPenaltyKeys);
   if (!penalties) {
     msg::failure(parentWidget(), penalties.error());
     return false;
@@ -56,7 +56,7 @@ bool OrderRequestDialog::prepare(qint64 orderId) {
 std::optional<QString> OrderRequestDialog::buildRequest() {
   const Penalties penalties{m_ui->DELAY->text(), m_ui->EXPIRATION->text(), m_ui->DOWNTIME->text()};
   // The texts are kept also when the request cannot be made.
-  const Result<void> stored = DocumentSettingsRepository(m_context.db())
+  const Result<void> stored = SharedSettingsRepository(m_context.db())
                                   .store({{kPenaltyKeys[0], penalties.delay},
                                           {kPenaltyKeys[1], penalties.expiration},
                                           {kPenaltyKeys[2], penalties.downtime}});
@@ -86,7 +86,7 @@ std::optional<QString> OrderRequestDialog::buildRequest() {
   return m_lastDocument;
 }
 
-void OrderRequestDialog::reportBtnClick() {
+void OrderRequestDialog::makeRequest() {
   const std::optional<QString> path = buildRequest();
   if (!path)
     return;
@@ -94,7 +94,7 @@ void OrderRequestDialog::reportBtnClick() {
   accept();
 }
 
-void OrderRequestDialog::sendToMailBtnClick() {
+void OrderRequestDialog::sendByMail() {
   if (!m_mail)
     m_mail = new MailDialog(m_context, this);
   if (!m_mail->prepare(m_orderId) || m_mail->exec() != QDialog::Accepted)
@@ -116,8 +116,8 @@ void OrderRequestDialog::sendToMailBtnClick() {
   progress->setAutoClose(false);
   progress->setAutoReset(false);
   progress->setMinimumDuration(0);
-  connect(progress, &QProgressDialog::canceled, m_sending, &BackgroundJob::cancel);
-  connect(m_sending, &BackgroundJob::busyChanged, progress, [progress](bool busy) {
+  connect(progress, &QProgressDialog::canceled, m_sending, &AsyncJob::cancel);
+  connect(m_sending, &AsyncJob::busyChanged, progress, [progress](bool busy) {
     if (busy)
       return;
     progress->hide();

@@ -12,7 +12,7 @@ class OrderRequestDialog;
 namespace vh {
 
 class AppContext;
-class BackgroundJob;
+class AsyncJob;
 class MailDialog;
 
 // "Заявка": the order request to the carrier. The user picks the firm the
@@ -37,10 +37,10 @@ public:
   // The request last saved by this window.
   QString lastDocument() const { return m_lastDocument; }
 
-  void reportBtnClick();
+  void makeRequest();
   // Asks for the recipient and the mail account, makes the request and sends
   // it in the background; the window closes once the server has taken it.
-  void sendToMailBtnClick();
+  void sendByMail();
 
 private:
   std::unique_ptr<Ui::OrderRequestDialog> m_ui;
@@ -49,7 +49,7 @@ private:
   QString m_lastDocument;
   // Children of this window.
   MailDialog* m_mail = nullptr;
-  BackgroundJob* m_sending;
+  AsyncJob* m_sending;
 };
 
 } // namespace vh

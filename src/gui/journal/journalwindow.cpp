@@ -66,10 +66,10 @@ JournalWindow::JournalWindow(AppContext& context, QWidget* parent) :
   m_ui->Actions->verticalHeader()->setDefaultSectionSize(qMax(21, fontMetrics().height() + 6));
   m_filterForm = new JournalFilterDialog(this);
 
-  connect(m_ui->FilterBtn, &QPushButton::clicked, this, &JournalWindow::filterBtnClick);
-  connect(m_ui->DeleteFilterBtn, &QPushButton::clicked, this, &JournalWindow::deleteFilterBtnClick);
-  connect(m_ui->DetailsBtn, &QPushButton::clicked, this, &JournalWindow::detailsBtnClick);
-  connect(m_ui->Actions, &QAbstractItemView::doubleClicked, this, &JournalWindow::detailsBtnClick);
+  connect(m_ui->FilterBtn, &QPushButton::clicked, this, &JournalWindow::chooseFilter);
+  connect(m_ui->DeleteFilterBtn, &QPushButton::clicked, this, &JournalWindow::clearFilter);
+  connect(m_ui->DetailsBtn, &QPushButton::clicked, this, &JournalWindow::showDetails);
+  connect(m_ui->Actions, &QAbstractItemView::doubleClicked, this, &JournalWindow::showDetails);
   connect(m_ui->CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
   open();
 }
@@ -116,7 +116,7 @@ void JournalWindow::refill() {
     m_ui->Actions->selectRow(0);
 }
 
-void JournalWindow::filterBtnClick() {
+void JournalWindow::chooseFilter() {
   if (m_filterForm->exec() == QDialog::Accepted) {
     m_filter = m_filterForm->filter();
     refill();
@@ -124,12 +124,12 @@ void JournalWindow::filterBtnClick() {
   m_ui->Actions->setFocus();
 }
 
-void JournalWindow::deleteFilterBtnClick() {
+void JournalWindow::clearFilter() {
   m_filter.reset();
   refill();
 }
 
-void JournalWindow::detailsBtnClick() {
+void JournalWindow::showDetails() {
   const QModelIndex current = m_ui->Actions->currentIndex();
   if (current.isValid()) {
     const auto detail = m_repository.detail(m_model->entry(current.row()).id);

@@ -29,9 +29,9 @@ public:
   JournalFilterDialog* filterForm() const { return m_filterForm; }
   int entryCount() const;
 
-  void filterBtnClick();
-  void deleteFilterBtnClick();
-  void detailsBtnClick();
+  void chooseFilter();
+  void clearFilter();
+  void showDetails();
 
 private:
   void open();

@@ -4,8 +4,8 @@
 #include "core/db/database.h"
 #include "core/maintenance/databasemaintenance.h"
 #include "gui/app/appcontext.h"
-#include "gui/common/backgroundwork.h"
 #include "gui/common/messages.h"
+#include "gui/common/waitwork.h"
 
 #include <QDir>
 #include <QLocale>
@@ -26,8 +26,7 @@ bool restoreFromBackup(QWidget* parent, AppContext& context, const std::function
   }
   DatabaseMaintenance maintenance(context.db(), context.config().backups());
   const Result<QString> saved = maintenance.restore(
-      backup, backgroundRunner(parent, QStringLiteral("Восстановление базы данных из резервной копии...")),
-      Clock::now());
+      backup, waitingRunner(parent, QStringLiteral("Восстановление базы данных из резервной копии...")), Clock::now());
   if (!saved) {
     msg::failure(parent, saved.error());
     return false;

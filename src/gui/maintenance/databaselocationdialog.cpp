@@ -40,9 +40,9 @@ DatabaseLocationDialog::DatabaseLocationDialog(AppContext& context, std::functio
   // Wider at will; the height stays what the lines need at the narrowest width.
   setMaximumHeight(sizeHint().height());
   connect(m_ui->Path, &QLineEdit::textChanged, this, [this] { m_ui->ApplyBtn->setEnabled(true); });
-  connect(m_ui->BrowseBtn, &QPushButton::clicked, this, &DatabaseLocationDialog::browseBtnClick);
-  connect(m_ui->DefaultBtn, &QPushButton::clicked, this, &DatabaseLocationDialog::defaultBtnClick);
-  connect(m_ui->ApplyBtn, &QPushButton::clicked, this, &DatabaseLocationDialog::applyBtnClick);
+  connect(m_ui->BrowseBtn, &QPushButton::clicked, this, &DatabaseLocationDialog::browse);
+  connect(m_ui->DefaultBtn, &QPushButton::clicked, this, &DatabaseLocationDialog::useDefaultLocation);
+  connect(m_ui->ApplyBtn, &QPushButton::clicked, this, &DatabaseLocationDialog::applyLocation);
   connect(m_ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -66,7 +66,7 @@ QString DatabaseLocationDialog::chosenPath() const {
   return QDir::cleanPath(QDir(m_context.config().programFolder()).absoluteFilePath(typed));
 }
 
-void DatabaseLocationDialog::browseBtnClick() {
+void DatabaseLocationDialog::browse() {
   const QString chosen = FileDialogs::instance().openFile(this, QStringLiteral("Укажите файл базы данных..."), kFilter);
   if (chosen.isEmpty())
     return;
@@ -74,13 +74,13 @@ void DatabaseLocationDialog::browseBtnClick() {
   m_ui->ApplyBtn->setEnabled(true); // also when the text stays the same
 }
 
-void DatabaseLocationDialog::defaultBtnClick() {
+void DatabaseLocationDialog::useDefaultLocation() {
   const QString standard = QDir(m_context.config().programFolder()).filePath(AppConfig::kDefaultDatabaseFileName);
   m_ui->Path->setText(QDir::toNativeSeparators(standard));
   m_ui->ApplyBtn->setEnabled(true);
 }
 
-void DatabaseLocationDialog::applyBtnClick() {
+void DatabaseLocationDialog::applyLocation() {
   const QString path = chosenPath();
   if (Database::isServerAddress(path)) {
     useServer(path);

@@ -34,9 +34,9 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
-  void browseBtnClick();
-  void defaultBtnClick();
-  void applyBtnClick();
+  void browse();
+  void useDefaultLocation();
+  void applyLocation();
   void moveTo(const QString& path);
   // Writes a server address, checked by connecting, into config.ini.
   void useServer(const QString& address);

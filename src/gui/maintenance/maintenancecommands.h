@@ -8,8 +8,8 @@ class QWidget;
 
 namespace vh {
 
+class CommandHost;
 class DailyBackup;
-class RegisterWindow;
 struct DamagedDatabase;
 
 // The main window's commands on the database as a whole ("База данных" in
@@ -19,7 +19,7 @@ class MaintenanceCommands final : public QObject {
   Q_OBJECT
 
 public:
-  explicit MaintenanceCommands(RegisterWindow& main);
+  explicit MaintenanceCommands(CommandHost& host);
 
   void addDatabaseCommands(QMenu* manage);
   void addHelpCommands(QMenu* help);
@@ -32,18 +32,18 @@ public:
   // The manual's first page, installed beside the program.
   static QString helpIndex(const QString& programFolder);
 
-  void dataBasePathBtnClick();
-  void compactBaseBtnClick();
-  void backupBtnClick();
-  void helpBtnClick();
-  void aboutBtnClick();
+  void chooseLocation();
+  void compact();
+  void backUp();
+  void showHelp();
+  void showAbout();
 
 private:
   // A backup found the database damaged: the user is told, and offered the
   // newest good backup to restore from.
   void offerRestore(const DamagedDatabase& damage);
 
-  RegisterWindow& m_main;
+  CommandHost& m_host;
   DailyBackup* m_daily = nullptr;
 };
 

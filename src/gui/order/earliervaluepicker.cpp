@@ -77,10 +77,10 @@ EarlierValuePicker::EarlierValuePicker(AppContext& context, EarlierField field, 
   layout->addLayout(buttons);
 
   find->setDefault(true);
-  connect(find, &QPushButton::clicked, this, &EarlierValuePicker::findBtnClick);
-  connect(m_dates, &QListWidget::currentRowChanged, this, &EarlierValuePicker::datesClick);
-  connect(m_dates, &QListWidget::itemDoubleClicked, this, &EarlierValuePicker::button1Click);
-  connect(choose, &QPushButton::clicked, this, &EarlierValuePicker::button1Click);
+  connect(find, &QPushButton::clicked, this, &EarlierValuePicker::search);
+  connect(m_dates, &QListWidget::currentRowChanged, this, &EarlierValuePicker::showText);
+  connect(m_dates, &QListWidget::itemDoubleClicked, this, &EarlierValuePicker::chooseText);
+  connect(choose, &QPushButton::clicked, this, &EarlierValuePicker::chooseText);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   setTabOrder(m_search, find);
   setTabOrder(find, m_dates);
@@ -125,7 +125,7 @@ void EarlierValuePicker::fillDates(const QString& word) {
   }
 }
 
-void EarlierValuePicker::findBtnClick() {
+void EarlierValuePicker::search() {
   const QString word = m_search->text();
   if (word.isEmpty())
     return;
@@ -135,7 +135,7 @@ void EarlierValuePicker::findBtnClick() {
     m_dates->setCurrentRow(0); // shows its text at once
 }
 
-void EarlierValuePicker::datesClick() {
+void EarlierValuePicker::showText() {
   const QListWidgetItem* item = m_dates->currentItem();
   if (!item)
     return;
@@ -147,7 +147,7 @@ void EarlierValuePicker::datesClick() {
   m_text->setPlainText(*text);
 }
 
-void EarlierValuePicker::button1Click() {
+void EarlierValuePicker::chooseText() {
   const QString text = m_text->toPlainText();
   if (text.isEmpty())
     return;

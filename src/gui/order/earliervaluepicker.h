@@ -28,9 +28,9 @@ public:
   // The text copied with "Выбрать"; empty when the picker was closed.
   QString chosenText() const { return m_chosen; }
 
-  void findBtnClick();
-  void datesClick();
-  void button1Click();
+  void search();
+  void showText();
+  void chooseText();
 
 protected:
   void showEvent(QShowEvent* event) override;

@@ -1,7 +1,5 @@
 #include "gui/order/expensegrid.h"
 
-#include "core/common/numbers.h"
-
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -99,21 +97,21 @@ void ExpenseGrid::fitAmountColumn() {
   m_table->setColumnWidth(ColAmount, qMax(kAmountWidth, needed));
 }
 
-void ExpenseGrid::setDefaults(const QHash<qint64, double>& defaults) {
+void ExpenseGrid::setDefaults(const QHash<qint64, Money>& defaults) {
   m_updating = true;
   for (int row = 0; row < rowCount(); ++row) {
     const qint64 kind = m_table->item(row, ColKind)->text().toLongLong();
     if (const auto it = defaults.constFind(kind); it != defaults.constEnd())
-      m_table->item(row, ColDefault)->setText(formatAmount(*it));
+      m_table->item(row, ColDefault)->setText(it->toPlainString());
   }
   m_updating = false;
 }
 
-void ExpenseGrid::setStoredAmounts(const QHash<qint64, double>& amounts) {
+void ExpenseGrid::setStoredAmounts(const QHash<qint64, Money>& amounts) {
   for (int row = 0; row < rowCount(); ++row) {
-    const double stored = amounts.value(m_table->item(row, ColKind)->text().toLongLong(), 0.0);
-    setTicked(row, stored > 0);
-    setAmount(row, stored > 0 ? std::optional<double>(stored) : std::nullopt);
+    const Money stored = amounts.value(m_table->item(row, ColKind)->text().toLongLong());
+    setTicked(row, stored > Money());
+    setAmount(row, stored > Money() ? std::optional(stored) : std::nullopt);
   }
 }
 
@@ -134,22 +132,22 @@ void ExpenseGrid::setTicked(int row, bool ticked) {
   m_updating = false;
 }
 
-std::optional<double> ExpenseGrid::amount(int row) const {
-  return parseAmount(m_table->item(row, ColAmount)->text());
+std::optional<Money> ExpenseGrid::amount(int row) const {
+  return Money::parse(m_table->item(row, ColAmount)->text());
 }
 
-void ExpenseGrid::setAmount(int row, std::optional<double> amount) {
+void ExpenseGrid::setAmount(int row, std::optional<Money> amount) {
   m_updating = true;
-  m_table->item(row, ColAmount)->setText(amount ? formatAmount(*amount) : QString());
+  m_table->item(row, ColAmount)->setText(amount ? amount->toPlainString() : QString());
   m_updating = false;
 }
 
-double ExpenseGrid::defaultAmount(int row) const {
-  return parseAmount(m_table->item(row, ColDefault)->text()).value_or(0.0);
+Money ExpenseGrid::defaultAmount(int row) const {
+  return Money::parse(m_table->item(row, ColDefault)->text()).value_or(Money());
 }
 
-QList<std::optional<double>> ExpenseGrid::amounts() const {
-  QList<std::optional<double>> out;
+QList<std::optional<Money>> ExpenseGrid::amounts() const {
+  QList<std::optional<Money>> out;
   for (int row = 0; row < rowCount(); ++row)
     out.append(amount(row));
   return out;
@@ -172,7 +170,7 @@ void ExpenseGrid::itemChanged(QTableWidgetItem* item) {
     Q_EMIT tickToggled(row, ticked);
   } else if (item->column() == ColAmount) {
     // A ticked expense always has an amount, shown with two decimals.
-    setAmount(row, amount(row).value_or(0.0));
+    setAmount(row, amount(row).value_or(Money()));
     Q_EMIT amountEdited(row);
   }
 }

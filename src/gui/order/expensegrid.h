@@ -30,19 +30,19 @@ public:
   // The amount column's header names the order currency.
   void setCurrency(const QString& currency);
   // Defaults of the kinds listed; the others keep theirs.
-  void setDefaults(const QHash<qint64, double>& defaults);
+  void setDefaults(const QHash<qint64, Money>& defaults);
   // Ticks the kinds stored with an amount above 0.
-  void setStoredAmounts(const QHash<qint64, double>& amounts);
+  void setStoredAmounts(const QHash<qint64, Money>& amounts);
 
   int rowCount() const;
   bool isTicked(int row) const;
   // Changes the box without reporting it.
   void setTicked(int row, bool ticked);
-  std::optional<double> amount(int row) const;
-  void setAmount(int row, std::optional<double> amount);
-  double defaultAmount(int row) const;
+  std::optional<Money> amount(int row) const;
+  void setAmount(int row, std::optional<Money> amount);
+  Money defaultAmount(int row) const;
 
-  QList<std::optional<double>> amounts() const;
+  QList<std::optional<Money>> amounts() const;
   QList<ExpenseLine> lines() const;
 
 Q_SIGNALS:

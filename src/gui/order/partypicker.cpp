@@ -1,6 +1,7 @@
 #include "gui/order/partypicker.h"
 
 #include "gui/app/appcontext.h"
+#include "gui/common/comboutil.h"
 #include "gui/common/messages.h"
 
 #include <QButtonGroup>
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace vh {
@@ -99,10 +101,10 @@ PartyPicker::PartyPicker(AppContext& context, Kind kind, QWidget* parent) :
 
   // Enter in the search box searches; in the results it chooses.
   find->setDefault(true);
-  connect(find, &QPushButton::clicked, this, &PartyPicker::findBtnClick);
-  connect(select, &QPushButton::clicked, this, &PartyPicker::selectBtnClick);
-  connect(m_results, &QListWidget::itemDoubleClicked, this, &PartyPicker::selectBtnClick);
-  connect(m_results, &QListWidget::itemActivated, this, &PartyPicker::selectBtnClick);
+  connect(find, &QPushButton::clicked, this, &PartyPicker::search);
+  connect(select, &QPushButton::clicked, this, &PartyPicker::chooseName);
+  connect(m_results, &QListWidget::itemDoubleClicked, this, &PartyPicker::chooseName);
+  connect(m_results, &QListWidget::itemActivated, this, &PartyPicker::chooseName);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   setTabOrder(m_group, m_search);
   setTabOrder(m_search, find);
@@ -121,12 +123,20 @@ PartyPicker::PartyPicker(AppContext& context, Kind kind, QWidget* parent) :
   m_group->setCurrentIndex(0);
 }
 
+void PartyPicker::pickInto(AppContext& context, Kind kind, QComboBox* list, QWidget* parent) {
+  PartyPicker picker(context, kind, parent);
+  if (picker.exec() != QDialog::Accepted)
+    return;
+  const QSignalBlocker blocker(list);
+  selectComboText(list, picker.chosen());
+}
+
 void PartyPicker::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   m_search->setFocus();
 }
 
-void PartyPicker::findBtnClick() {
+void PartyPicker::search() {
   const QString text = m_search->text();
   if (text.isEmpty())
     return;
@@ -149,7 +159,7 @@ void PartyPicker::findBtnClick() {
   m_results->setFocus();
 }
 
-void PartyPicker::selectBtnClick() {
+void PartyPicker::chooseName() {
   const QListWidgetItem* item = m_results->currentItem();
   if (!item)
     return;

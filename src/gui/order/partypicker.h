@@ -24,11 +24,15 @@ public:
 
   PartyPicker(AppContext& context, Kind kind, QWidget* parent = nullptr);
 
+  // Lets the user find a party and chooses the name found in list, without
+  // running the list's change handler; closed, the list stays as it was.
+  static void pickInto(AppContext& context, Kind kind, QComboBox* list, QWidget* parent);
+
   // The name chosen with "Выбрать" or a double click; empty when the picker was closed.
   QString chosen() const { return m_chosen; }
 
-  void findBtnClick();
-  void selectBtnClick();
+  void search();
+  void chooseName();
 
 protected:
   void showEvent(QShowEvent* event) override;

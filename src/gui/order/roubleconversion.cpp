@@ -1,36 +1,32 @@
 #include "gui/order/roubleconversion.h"
 
-#include "core/order/ordercalc.h"
 #include "core/rates/currencyrates.h"
 #include "core/rates/ratesource.h"
 #include "gui/app/appcontext.h"
-#include "gui/common/backgroundjob.h"
+#include "gui/common/asyncjob.h"
 #include "gui/common/comboutil.h"
 #include "gui/common/messages.h"
+#include "gui/common/moneyfield.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLabel>
-
-#include <cmath>
 
 namespace vh {
 
 RoubleConversion::RoubleConversion(AppContext& context, const Fields& fields, QWidget* group, const QString& statusName,
                                    QWidget* window) :
     QObject(window),
-    m_context(context), m_fields(fields), m_window(window), m_status(new QLabel(group)),
-    m_job(new BackgroundJob(this)) {
+    m_context(context), m_fields(fields), m_window(window), m_status(new QLabel(group)), m_job(new AsyncJob(this)) {
   m_status->setObjectName(statusName);
   m_status->setWordWrap(true);
   m_status->setForegroundRole(QPalette::PlaceholderText);
   m_status->hide();
   if (auto* column = qobject_cast<QBoxLayout*>(group->layout()))
     column->addWidget(m_status);
-  connect(m_job, &BackgroundJob::busyChanged, this, [this](bool busy) {
+  connect(m_job, &AsyncJob::busyChanged, this, [this](bool busy) {
     // Whoever may not see the roubles need not see them being asked for.
     m_status->setVisible(busy && !m_fields.roubles->isHidden());
   });
@@ -70,7 +66,7 @@ void RoubleConversion::convert() {
     warnNoRate();
     return;
   }
-  m_question = {currency, date, stored->currencyId, m_fields.roubles->value()};
+  m_question = {currency, date, stored->currencyId, m_fields.roubles->amount()};
   m_status->setText(QStringLiteral("Запрашивается курс на %1…").arg(date.toString(u"dd.MM.yyyy")));
   // The source is shared with the request, so it outlives a window closed meanwhile.
   m_job->start([source, code = stored->code, date](std::stop_token stop) { return source->fetch(code, date, stop); },
@@ -80,7 +76,7 @@ void RoubleConversion::convert() {
 void RoubleConversion::answered(const std::optional<DailyRate>& fetched) {
   const bool stillWanted = selectedComboText(m_fields.currency) == m_question.currency &&
                            m_fields.date->date() == m_question.date &&
-                           m_fields.roubles->value() == m_question.roublesShown;
+                           m_fields.roubles->amount() == m_question.roublesShown;
   if (!fetched || !isUsableRate(fetched->unitRate)) {
     if (stillWanted)
       warnNoRate();
@@ -95,13 +91,13 @@ void RoubleConversion::answered(const std::optional<DailyRate>& fetched) {
 }
 
 void RoubleConversion::apply(double rate) {
-  const double roubles = toRoubles(m_fields.sum->value(), rate);
+  const std::optional<Money> roubles = m_fields.sum->amount().times(rate);
   // An amount beyond the field would be cut to its limit without a word.
-  if (!std::isfinite(roubles) || roubles > m_fields.roubles->maximum()) {
+  if (!roubles || *roubles > Money::fromNumber(m_fields.roubles->maximum())) {
     warnNoRate();
     return;
   }
-  m_fields.roubles->setValue(roubles);
+  m_fields.roubles->setAmount(*roubles);
 }
 
 void RoubleConversion::warnNoRate() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/money.h"
+
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -8,14 +10,14 @@
 
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
 class QLabel;
 class QWidget;
 
 namespace vh {
 
 class AppContext;
-class BackgroundJob;
+class AsyncJob;
+class MoneyField;
 struct DailyRate;
 
 // Converts one side of the payment, the client's or the carrier's, into
@@ -33,9 +35,9 @@ class RoubleConversion final : public QObject {
 public:
   struct Fields final {
     QComboBox* currency;
-    QDoubleSpinBox* sum;
+    MoneyField* sum;
     QDateEdit* date;
-    QDoubleSpinBox* roubles;
+    MoneyField* roubles;
   };
 
   // The status line is added at the end of group's layout, under the rouble field.
@@ -57,7 +59,7 @@ private:
     QString currency;
     QDate date;
     qint64 currencyId = 0;
-    double roublesShown = 0;
+    Money roublesShown;
   };
 
   void answered(const std::optional<DailyRate>& fetched);
@@ -68,7 +70,7 @@ private:
   Fields m_fields;
   QWidget* m_window;
   QLabel* m_status;
-  BackgroundJob* m_job;
+  AsyncJob* m_job;
   Question m_question;
 };
 

@@ -11,7 +11,7 @@ FilterCommands::FilterCommands(RegisterWindow& main) : QObject(&main), m_main(ma
   m_form = new OrderFilterDialog(main.context(), &main);
 }
 
-void FilterCommands::filterBtnClick() {
+void FilterCommands::chooseFilter() {
   const Result<void> refreshed = m_form->refreshLists();
   if (!refreshed) {
     msg::failure(&m_main, refreshed.error());
@@ -32,7 +32,7 @@ void FilterCommands::filterBtnClick() {
   m_main.reloadRegister(true);
 }
 
-void FilterCommands::delFilterBtnClick() {
+void FilterCommands::removeFilter() {
   m_main.setFilterOn(false);
   m_main.reloadRegister(false);
 }

@@ -17,8 +17,8 @@ public:
 
   OrderFilterDialog* form() const { return m_form; }
 
-  void filterBtnClick();
-  void delFilterBtnClick();
+  void chooseFilter();
+  void removeFilter();
 
 private:
   RegisterWindow& m_main;

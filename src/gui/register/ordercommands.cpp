@@ -2,52 +2,46 @@
 
 #include "core/order/orderrepository.h"
 #include "gui/app/appcontext.h"
+#include "gui/app/commandhost.h"
 #include "gui/common/messages.h"
 #include "gui/register/orderpropertiesdialog.h"
-#include "gui/register/registerwindow.h"
 
 #include <QCoreApplication>
+#include <QMainWindow>
 
 namespace vh {
 
-OrderCommands::OrderCommands(RegisterWindow& main, AppContext& context) :
-    QObject(&main), m_main(main), m_context(context) {}
+OrderCommands::OrderCommands(CommandHost& host) : QObject(host.window()), m_host(host), m_context(host.context()) {}
 
 OrderCommands::~OrderCommands() = default;
 
 OrderEditor& OrderCommands::editor() {
   if (!m_editor)
-    m_editor = new OrderEditor(m_context, &m_main);
+    m_editor = new OrderEditor(m_context, m_host.window());
   return *m_editor;
 }
 
 OrderPropertiesDialog& OrderCommands::propertiesForm() {
   if (!m_properties)
-    m_properties = new OrderPropertiesDialog(&m_main);
+    m_properties = new OrderPropertiesDialog(m_host.window());
   return *m_properties;
 }
 
 std::optional<qint64> OrderCommands::orderToOpen() {
-  const std::optional<qint64> id = m_main.selectedOrder();
+  const std::optional<qint64> id = m_host.selectedOrder();
   if (!id)
-    msg::information(&m_main, QStringLiteral("Выберите заказ в списке."));
+    msg::information(m_host.window(), QStringLiteral("Выберите заказ в списке."));
   return id;
 }
 
 void OrderCommands::runEditor() {
-  const bool saved = editor().exec() == QDialog::Accepted;
+  editor().exec();
+  // The closed window's last events are handled now: left for its next
+  // opening, they would move the focus it opens with.
   QCoreApplication::processEvents();
-  // A directory window opened from the editor may have renamed what other
-  // orders show; otherwise only the saved order can differ from the grid.
-  if (editor().directoriesOpened())
-    m_main.refresh();
-  else if (saved)
-    m_main.reloadOrder(editor().orderId());
-  if (saved && editor().insertsOnSave())
-    m_main.selectOrder(editor().orderId());
 }
 
-void OrderCommands::orderCreateBtnClick() {
+void OrderCommands::createOrder() {
   if (editor().prepareNewOrder())
     runEditor();
 }
@@ -58,11 +52,11 @@ void OrderCommands::openStored(OrderEditor::Opening opening) {
     runEditor();
 }
 
-void OrderCommands::orderEditBtnClick() {
+void OrderCommands::editOrder() {
   openStored(OrderEditor::Opening::Edit);
 }
 
-void OrderCommands::paymentBtnClick() {
+void OrderCommands::editPayment() {
   openStored(OrderEditor::Opening::Payment);
 }
 
@@ -71,34 +65,34 @@ void OrderCommands::openPayment(qint64 orderId) {
     runEditor();
 }
 
-void OrderCommands::dublicateBtnClick() {
+void OrderCommands::duplicateOrder() {
   openStored(OrderEditor::Opening::Duplicate);
 }
 
-void OrderCommands::orderDeleteBtnClick() {
-  const std::optional<qint64> id = m_main.selectedOrder();
-  if (!id || !msg::confirm(&m_main, QStringLiteral("Вы действительно хотите удалить Заказ?"),
+void OrderCommands::deleteOrder() {
+  const std::optional<qint64> id = m_host.selectedOrder();
+  if (!id || !msg::confirm(m_host.window(), QStringLiteral("Вы действительно хотите удалить Заказ?"),
                            QStringLiteral("Подтверждение удаления")))
     return;
   const Result<void> removed = OrderRepository(m_context.db()).remove(*id, m_context.journal());
   if (!removed) {
-    msg::failure(&m_main, removed.error());
+    msg::failure(m_host.window(), removed.error());
     return;
   }
-  m_main.removeOrderRow(*id);
+  Q_EMIT m_context.orderEvents().orderRemoved(*id);
 }
 
-void OrderCommands::propertiesBtnClick() {
-  const std::optional<qint64> id = m_main.selectedOrder();
+void OrderCommands::showProperties() {
+  const std::optional<qint64> id = m_host.selectedOrder();
   if (!id)
     return;
   const auto properties = OrderRepository(m_context.db()).properties(*id);
   if (!properties) {
-    msg::failure(&m_main, properties.error());
+    msg::failure(m_host.window(), properties.error());
     return;
   }
   if (!properties->has_value()) {
-    msg::warning(&m_main, OrderRepository::notFoundText(*id));
+    msg::warning(m_host.window(), OrderRepository::notFoundText(*id));
     return;
   }
   propertiesForm().showProperties(*id, **properties);

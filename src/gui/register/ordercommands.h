@@ -9,28 +9,28 @@
 namespace vh {
 
 class AppContext;
-class RegisterWindow;
+class CommandHost;
 class OrderPropertiesDialog;
 
 // The register's commands on orders: create, edit, payment, duplicate,
 // delete and properties. The editor is created once, with the user's rights,
-// and reused; after it closes the register shows the saved order as a reload
-// would, a newly saved one selected, and nothing is read again after a cancel.
+// and reused. What they store or delete is announced through the order
+// events, which the register follows.
 class OrderCommands final : public QObject {
   Q_OBJECT
 
 public:
-  OrderCommands(RegisterWindow& main, AppContext& context);
+  explicit OrderCommands(CommandHost& host);
   ~OrderCommands() override;
 
-  void orderCreateBtnClick();
-  void orderEditBtnClick();
-  void paymentBtnClick();
-  void dublicateBtnClick();
-  void orderDeleteBtnClick();
-  void propertiesBtnClick();
+  void createOrder();
+  void editOrder();
+  void editPayment();
+  void duplicateOrder();
+  void deleteOrder();
+  void showProperties();
   // Opens this order on its payment page as the payment command does, and
-  // returns once the editor closed and the register was reloaded.
+  // returns once the editor closed.
   void openPayment(qint64 orderId);
 
   // The order editor, created on first use.
@@ -43,7 +43,7 @@ private:
   void openStored(OrderEditor::Opening opening);
   void runEditor();
 
-  RegisterWindow& m_main;
+  CommandHost& m_host;
   AppContext& m_context;
   // Children of the main window, which deletes them.
   OrderEditor* m_editor = nullptr;

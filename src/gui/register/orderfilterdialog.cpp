@@ -20,8 +20,6 @@ namespace {
 const QString kActive = QStringLiteral("Активный");
 const QString kArchived = QStringLiteral("Архивный");
 const QString kAll = QStringLiteral("Все");
-const QString kCash = QStringLiteral("Наличный");
-const QString kCashless = QStringLiteral("Безналичный");
 
 // A number box's bound; an empty box is no bound on that side.
 template <typename T> std::optional<T> bound(const QLineEdit* box) {
@@ -29,6 +27,12 @@ template <typename T> std::optional<T> bound(const QLineEdit* box) {
   if (text.isEmpty())
     return std::nullopt;
   return T(text.toLongLong());
+}
+
+// The amount boxes take whole units.
+std::optional<Money> amountBound(const QLineEdit* box) {
+  const std::optional<qint64> units = bound<qint64>(box);
+  return units ? std::optional(Money::fromUnits(*units)) : std::nullopt;
 }
 
 // The time boxes show minutes, so a period runs from the first second of its
@@ -80,7 +84,7 @@ OrderFilterDialog::OrderFilterDialog(AppContext& context, QWidget* parent) :
     typed->completer()->setFilterMode(Qt::MatchContains);
   }
   m_ui->Status->addItems({kActive, kArchived, kAll});
-  m_ui->Nal->addItems({kCash, kCashless});
+  m_ui->Nal->addItems(kCashTypes);
 
   m_criteria = {
       {m_ui->IDFilter, {m_ui->Begin_ID, m_ui->End_ID}},
@@ -117,10 +121,10 @@ OrderFilterDialog::OrderFilterDialog(AppContext& context, QWidget* parent) :
   resetBoxes();
   m_ui->SpecStack->setCurrentWidget(m_ui->Blocked);
 
-  connect(m_ui->ApplyBtn, &QPushButton::clicked, this, &OrderFilterDialog::applyBtnClick);
-  connect(m_ui->CancelBtn, &QPushButton::clicked, this, &OrderFilterDialog::cancelBtnClick);
-  connect(m_ui->DefaultBtn, &QPushButton::clicked, this, &OrderFilterDialog::defaultBtnClick);
-  connect(m_ui->Source, &QComboBox::currentIndexChanged, this, &OrderFilterDialog::sourceChange);
+  connect(m_ui->ApplyBtn, &QPushButton::clicked, this, &OrderFilterDialog::apply);
+  connect(m_ui->CancelBtn, &QPushButton::clicked, this, &OrderFilterDialog::cancelFilter);
+  connect(m_ui->DefaultBtn, &QPushButton::clicked, this, &OrderFilterDialog::resetCriteria);
+  connect(m_ui->Source, &QComboBox::currentIndexChanged, this, &OrderFilterDialog::sourceChanged);
   applyRights(this, m_context.session().rights);
 }
 
@@ -164,12 +168,12 @@ Result<void> OrderFilterDialog::refreshLists() {
   refillTyped(m_ui->AutoNumber, lists->plates);
   refillTyped(m_ui->AutoName, lists->makes);
   refillTyped(m_ui->Driver, lists->drivers);
-  return fillSpecCombo();
+  return fillSourceDetails();
 }
 
 // The second list belongs to the sources that record an advertising channel
 // or a dispatcher; for any other source it is covered.
-Result<void> OrderFilterDialog::fillSpecCombo() {
+Result<void> OrderFilterDialog::fillSourceDetails() {
   const SourceDetail detail = sourceDetailOf(selectedComboText(m_ui->Source));
   if (detail == SourceDetail::None) {
     m_ui->SpecStack->setCurrentWidget(m_ui->Blocked);
@@ -181,15 +185,14 @@ Result<void> OrderFilterDialog::fillSpecCombo() {
     m_ui->SpecStack->setCurrentWidget(m_ui->Blocked);
     return details.error();
   }
-  m_ui->SpecLabel->setText(detail == SourceDetail::Advert ? QStringLiteral("Вид рекламы:")
-                                                          : QStringLiteral("ФИО диспетчера:"));
+  m_ui->SpecLabel->setText(sourceDetailCaption(detail));
   refillChoice(m_ui->SpecCombo, *details);
   m_ui->SpecStack->setCurrentWidget(m_ui->SpecPage);
   return {};
 }
 
-void OrderFilterDialog::sourceChange() {
-  const Result<void> filled = fillSpecCombo();
+void OrderFilterDialog::sourceChanged() {
+  const Result<void> filled = fillSourceDetails();
   if (!filled)
     msg::failure(this, filled.error());
 }
@@ -236,18 +239,18 @@ OrderFilter OrderFilterDialog::criteria() const {
   if (ui.GroupFilter->isChecked())
     f.group = selectedComboText(ui.Group);
   if (ui.SummFilter->isChecked())
-    f.amount = Bounds<double>{bound<double>(ui.BeginSumm), bound<double>(ui.EndSumm)};
+    f.amount = Bounds<Money>{amountBound(ui.BeginSumm), amountBound(ui.EndSumm)};
   if (ui.NalFilter->isChecked())
-    f.payment = selectedComboText(ui.Nal) == kCashless ? OrderFilter::Payment::Cashless : OrderFilter::Payment::Cash;
+    f.payment = ui.Nal->currentIndex() == kCashless ? OrderFilter::Payment::Cashless : OrderFilter::Payment::Cash;
   return f;
 }
 
-void OrderFilterDialog::applyBtnClick() {
+void OrderFilterDialog::apply() {
   m_outcome = Outcome::Applied;
   accept();
 }
 
-void OrderFilterDialog::cancelBtnClick() {
+void OrderFilterDialog::cancelFilter() {
   reject();
 }
 
@@ -263,7 +266,7 @@ void OrderFilterDialog::closeEvent(QCloseEvent* event) {
   m_closing = false;
 }
 
-void OrderFilterDialog::defaultBtnClick() {
+void OrderFilterDialog::resetCriteria() {
   for (const auto& criterion : m_criteria)
     criterion.first->setChecked(false);
   resetBoxes();
@@ -275,7 +278,7 @@ void OrderFilterDialog::defaultBtnClick() {
   }
   m_ui->Status->setCurrentText(kActive);
   m_ui->RouteKeyword->clear();
-  m_ui->Nal->setCurrentText(kCash);
+  m_ui->Nal->setCurrentIndex(0);
 }
 
 void OrderFilterDialog::showEvent(QShowEvent* event) {

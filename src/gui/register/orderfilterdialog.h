@@ -47,11 +47,11 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
-  void applyBtnClick();
-  void cancelBtnClick();
-  void defaultBtnClick();
-  void sourceChange();
-  Result<void> fillSpecCombo();
+  void apply();
+  void cancelFilter();
+  void resetCriteria();
+  void sourceChanged();
+  Result<void> fillSourceDetails();
   QList<QLineEdit*> numberBoxes() const;
   QList<QDateEdit*> dateBoxes() const;
   QList<QComboBox*> typedLists() const;

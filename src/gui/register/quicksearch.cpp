@@ -1,7 +1,7 @@
 #include "gui/register/quicksearch.h"
 
 #include "core/register/registerrow.h"
-#include "gui/common/backgroundjob.h"
+#include "gui/common/asyncjob.h"
 #include "gui/register/registermodel.h"
 #include "gui/register/registersortproxy.h"
 
@@ -15,7 +15,7 @@ QuickSearch::QuickSearch(RegisterModel* model, RegisterSortProxy* proxy, std::fu
                          QObject* parent) :
     QObject(parent),
     m_model(model), m_proxy(proxy), m_visibleColumns(std::move(visibleColumns)) {
-  m_job = new BackgroundJob(this);
+  m_job = new AsyncJob(this);
   connect(m_model, &QAbstractItemModel::modelReset, this, &QuickSearch::reindex);
   // A saved order changes or adds one row: only that one is indexed again.
   connect(m_model, &QAbstractItemModel::rowsInserted, this,

@@ -11,7 +11,7 @@
 
 namespace vh {
 
-class BackgroundJob;
+class AsyncJob;
 class RegisterModel;
 class RegisterSortProxy;
 
@@ -55,7 +55,7 @@ private:
   RegisterModel* m_model;
   RegisterSortProxy* m_proxy;
   std::function<QList<int>()> m_visibleColumns;
-  BackgroundJob* m_job = nullptr;
+  AsyncJob* m_job = nullptr;
   std::shared_ptr<Index> m_index;
   SearchText m_search;
 };

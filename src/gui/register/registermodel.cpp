@@ -1,7 +1,6 @@
 #include "gui/register/registermodel.h"
 
 #include "core/common/colortext.h"
-#include "core/common/numbers.h"
 
 #include <QBrush>
 #include <QThreadPool>
@@ -118,7 +117,7 @@ QString RegisterModel::cellText(const RegisterRows& from, size_t row, int column
   const auto moment = [](const QDateTime& t) {
     return t.isValid() ? t.toString(QStringLiteral("dd.MM. — HH:mm")) : QString();
   };
-  const auto number = [&locale](double v) { return formatGeneral(v, locale); };
+  const auto number = [&locale](Money v) { return v.toShortString(locale); };
   const auto text = [&](RegisterRow::Text which) { return from.text(r, which); };
   switch (column) {
   case ColId: return QString::number(r.id);
@@ -128,7 +127,7 @@ QString RegisterModel::cellText(const RegisterRows& from, size_t row, int column
   case ColContactPerson: return text(RegisterRow::ContactPerson);
   case ColVehicleType: return text(RegisterRow::VehicleType);
   case ColRoute: return text(RegisterRow::Route);
-  case ColFreight: return text(RegisterRow::Freight);
+  case ColCargo: return text(RegisterRow::Cargo);
   case ColReceiver: return text(RegisterRow::Receiver);
   case ColExpedition: return text(RegisterRow::Expedition);
   case ColCarrier: return text(RegisterRow::Carrier);

@@ -25,7 +25,7 @@ public:
     ColContactPerson,
     ColVehicleType,
     ColRoute,
-    ColFreight,
+    ColCargo,
     ColReceiver,
     ColExpedition,
     ColCarrier,

@@ -15,20 +15,18 @@
 #include "gui/register/quicksearch.h"
 #include "gui/register/registermodel.h"
 #include "gui/register/registersortproxy.h"
+#include "gui/register/registerstatusbar.h"
 #include "gui/register/registerview.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QShortcut>
-#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -69,9 +67,6 @@ QIcon icon(const QString& name) {
   return name.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
 }
 
-// The status bar's panel widths, widened when the font needs more.
-constexpr int kPanelWidths[4] = {170, 110, 160, 110};
-
 } // namespace
 
 RegisterWindow::RegisterWindow(AppContext& context, const ViewSettings& view, QWidget* parent) :
@@ -85,7 +80,7 @@ RegisterWindow::RegisterWindow(AppContext& context, const ViewSettings& view, QW
   m_proxy = new RegisterSortProxy(m_model, this);
   m_grid = new RegisterView(this);
   m_grid->setModel(m_proxy);
-  m_orders = new OrderCommands(*this, m_context);
+  m_orders = new OrderCommands(*this);
   m_maintenance = new MaintenanceCommands(*this);
   // The grid with the link line under it.
   auto* central = new QWidget(this);
@@ -102,7 +97,9 @@ RegisterWindow::RegisterWindow(AppContext& context, const ViewSettings& view, QW
   new WindowPlacement(this, m_context.session().user.login, WindowPlacement::FirstOpening::MaximisedOnSmallScreens);
   createQuickSearch();
   buildToolbarAndPopup();
-  createStatusBar();
+  m_statusBar = new RegisterStatusBar(this);
+  setStatusBar(m_statusBar);
+  updateSelectedCount();
 
   QHeaderView* header = m_grid->horizontalHeader();
   connect(header, &QHeaderView::sectionClicked, this, &RegisterWindow::headerClicked);
@@ -111,11 +108,19 @@ RegisterWindow::RegisterWindow(AppContext& context, const ViewSettings& view, QW
   connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RegisterWindow::updateSelectedCount);
   connect(m_grid, &RegisterView::contextMenuAt, this, [this](const QPoint& at) { m_gridMenu->popup(at); });
   // A double click edits the order even for a user without the edit command.
-  connect(m_grid, &QAbstractItemView::doubleClicked, m_orders, &OrderCommands::orderEditBtnClick);
+  connect(m_grid, &QAbstractItemView::doubleClicked, m_orders, &OrderCommands::editOrder);
 
   m_grid->setAlternatingRowColors(m_view.bands);
   applyStartColumnRight();
-  m_panels[4]->setText(m_context.session().user.fullName);
+  m_statusBar->showUser(m_context.session().user.fullName);
+
+  // What the editor, the commands and the directory windows change shows
+  // here without any of them knowing the window.
+  OrderEvents& events = m_context.orderEvents();
+  connect(&events, &OrderEvents::orderSaved, this, &RegisterWindow::orderSaved);
+  connect(&events, &OrderEvents::orderRemoved, m_model, &RegisterModel::removeOrder);
+  connect(&events, &OrderEvents::orderRemoved, this, &RegisterWindow::updateSelectedCount);
+  connect(&events, &OrderEvents::directoriesChanged, this, &RegisterWindow::refresh);
 }
 
 RegisterWindow::~RegisterWindow() = default;
@@ -140,24 +145,24 @@ void RegisterWindow::createCommands() {
   QAction* create = addCommand(orderMenu, "OrderCreateBtn", QStringLiteral("Создать..."), QStringLiteral("create"),
                                QKeySequence(Qt::CTRL | Qt::Key_N));
   create->setToolTip(QStringLiteral("Создать"));
-  connect(create, &QAction::triggered, m_orders, &OrderCommands::orderCreateBtnClick);
+  connect(create, &QAction::triggered, m_orders, &OrderCommands::createOrder);
   connect(addCommand(orderMenu, "OrderEditBtn", QStringLiteral("Редактировать"), QStringLiteral("edit"),
                      QKeySequence(Qt::Key_F2)),
-          &QAction::triggered, m_orders, &OrderCommands::orderEditBtnClick);
+          &QAction::triggered, m_orders, &OrderCommands::editOrder);
   QAction* payment = addCommand(orderMenu, "PaymentBtn", QStringLiteral("Оплата"), QStringLiteral("payment"),
                                 QKeySequence(Qt::Key_F3));
   payment->setToolTip(QStringLiteral("Оплата"));
-  connect(payment, &QAction::triggered, m_orders, &OrderCommands::paymentBtnClick);
+  connect(payment, &QAction::triggered, m_orders, &OrderCommands::editPayment);
   QAction* duplicate =
       addCommand(orderMenu, "DublicateBtn", QStringLiteral("Дублировать..."), QStringLiteral("duplicate"));
   duplicate->setToolTip(QStringLiteral("Дублировать"));
-  connect(duplicate, &QAction::triggered, m_orders, &OrderCommands::dublicateBtnClick);
+  connect(duplicate, &QAction::triggered, m_orders, &OrderCommands::duplicateOrder);
   connect(addCommand(orderMenu, "OrderDeleteBtn", QStringLiteral("Удалить"), QStringLiteral("delete"),
                      QKeySequence(Qt::Key_Delete)),
-          &QAction::triggered, m_orders, &OrderCommands::orderDeleteBtnClick);
+          &QAction::triggered, m_orders, &OrderCommands::deleteOrder);
   connect(addCommand(orderMenu, "PropertiesBtn", QStringLiteral("Свойства"), QStringLiteral("properties"),
                      QKeySequence(Qt::Key_F4)),
-          &QAction::triggered, m_orders, &OrderCommands::propertiesBtnClick);
+          &QAction::triggered, m_orders, &OrderCommands::showProperties);
   orderMenu->addSeparator();
   connect(addCommand(orderMenu, "ExitBtn", QStringLiteral("Выход"), QStringLiteral("exit"),
                      QKeySequence(Qt::ALT | Qt::Key_F4)),
@@ -181,21 +186,21 @@ void RegisterWindow::createCommands() {
   serviceMenu->setObjectName(QStringLiteral("ServiceSubBtn"));
   m_filterCommands = new FilterCommands(*this);
   connect(addCommand(serviceMenu, "FilterBtn", QStringLiteral("Фильтр..."), QStringLiteral("filter")),
-          &QAction::triggered, m_filterCommands, &FilterCommands::filterBtnClick);
+          &QAction::triggered, m_filterCommands, &FilterCommands::chooseFilter);
   connect(addCommand(serviceMenu, "DelFilterBtn", QStringLiteral("Удалить фильтр"), QStringLiteral("filter-off")),
-          &QAction::triggered, m_filterCommands, &FilterCommands::delFilterBtnClick);
+          &QAction::triggered, m_filterCommands, &FilterCommands::removeFilter);
   serviceMenu->addSeparator();
   connect(addCommand(serviceMenu, "RefreshBtn", QStringLiteral("Обновить"), QStringLiteral("refresh"),
                      QKeySequence(Qt::Key_F5)),
           &QAction::triggered, this, &RegisterWindow::refresh);
   serviceMenu->addSeparator();
   connect(addCommand(serviceMenu, "ProtocolBtn", QStringLiteral("Журнал действий"), QStringLiteral("journal")),
-          &QAction::triggered, this, &RegisterWindow::protocolBtnClick);
+          &QAction::triggered, this, &RegisterWindow::openJournal);
   // "Найти..." belongs to "Сервис" but is reached from the toolbar, the pop-up menu and Ctrl+F.
   QAction* find = addCommand(nullptr, "FindBtn", QStringLiteral("Найти..."), QStringLiteral("find"),
                              QKeySequence(Qt::CTRL | Qt::Key_F));
   find->setToolTip(QStringLiteral("Найти"));
-  connect(find, &QAction::triggered, this, &RegisterWindow::findBtnClick);
+  connect(find, &QAction::triggered, this, &RegisterWindow::openFind);
 
   QMenu* reportMenu = menuBar()->addMenu(QStringLiteral("Отчеты"));
   reportMenu->setObjectName(QStringLiteral("ReportSubBtn"));
@@ -210,30 +215,30 @@ void RegisterWindow::createCommands() {
 void RegisterWindow::createViewMenu(QMenu* menu) {
   QMenu* widths = menu->addMenu(QStringLiteral("Ширина столбцов"));
   connect(addCommand(widths, "AutosizeByContent", QStringLiteral("Автоподбор по содержимому")), &QAction::triggered,
-          this, &RegisterWindow::autosizeByContentClick);
+          this, &RegisterWindow::fitColumnsToContents);
   connect(addCommand(widths, "AutosizeByWindow", QStringLiteral("Автоподбор по ширине окна")), &QAction::triggered,
-          this, &RegisterWindow::autosizeByWindowClick);
+          this, &RegisterWindow::fitColumnsToWindow);
 
   m_columnsMenu = menu->addMenu(QStringLiteral("Отображение столбцов"));
   m_columnsMenu->setObjectName(QStringLiteral("ColumnsSubBtn"));
   // Column items stay open after a click, so that several can be switched in a row.
   m_columnsMenu->installEventFilter(this);
   connect(addCommand(m_columnsMenu, "ShowColsAllBtn", QStringLiteral("Показать все")), &QAction::triggered, this,
-          &RegisterWindow::showColsAllBtnClick);
+          &RegisterWindow::showAllColumns);
   m_columnsMenu->addSeparator();
   for (int n = 0; n < kRegisterColumnCount; ++n) {
     const QByteArray name = QByteArrayLiteral("Col") + QByteArray::number(n);
     QAction* item = addCommand(m_columnsMenu, name.constData(), RegisterModel::headerText(n));
     item->setCheckable(true);
     item->setChecked(m_view.shown[size_t(n)]);
-    connect(item, &QAction::triggered, this, [this, n](bool checked) { columnItemClick(n, checked); });
+    connect(item, &QAction::triggered, this, [this, n](bool checked) { showColumn(n, checked); });
     m_columnItems.append(item);
   }
 
   QAction* bands = addCommand(menu, "BandsShowBtn", QStringLiteral("Цветовое различие строк"));
   bands->setCheckable(true);
   bands->setChecked(m_view.bands);
-  connect(bands, &QAction::triggered, this, &RegisterWindow::bandsShowBtnClick);
+  connect(bands, &QAction::triggered, this, &RegisterWindow::showBands);
 }
 
 void RegisterWindow::buildToolbarAndPopup() {
@@ -289,39 +294,6 @@ void RegisterWindow::buildToolbarAndPopup() {
   }
 }
 
-void RegisterWindow::createStatusBar() {
-  QStatusBar* bar = statusBar();
-  bar->setSizeGripEnabled(true);
-  const QFontMetrics metrics(font());
-  const QString samples[4] = {QStringLiteral("Всего активных заказов: 000000"), QStringLiteral("Видимых полей: 00"),
-                              QStringLiteral("Отобрано заказов: 000000"), QStringLiteral("Выделено: 000000")};
-  for (int i = 0; i < 5; ++i) {
-    m_panels[i] = new QLabel(this);
-    m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
-    m_panels[i]->setContentsMargins(4, 0, 4, 0);
-  }
-  for (int i = 0; i < 4; ++i) {
-    const int extra = i == 2 ? 24 : 12;
-    m_panels[i]->setMinimumWidth(qMax(kPanelWidths[i], metrics.horizontalAdvance(samples[i]) + extra));
-  }
-  // Panel 3 carries the filter icon beside its text.
-  auto* filterPanel = new QWidget(this);
-  auto* filterLayout = new QHBoxLayout(filterPanel);
-  filterLayout->setContentsMargins(0, 0, 0, 0);
-  filterLayout->setSpacing(2);
-  m_filterIcon = new QLabel(filterPanel);
-  m_filterIcon->setObjectName(QStringLiteral("FilterIcon"));
-  filterLayout->addWidget(m_filterIcon);
-  filterLayout->addWidget(m_panels[2], 1);
-  bar->addWidget(m_panels[0]);
-  bar->addWidget(m_panels[1]);
-  bar->addWidget(filterPanel);
-  bar->addWidget(m_panels[3]);
-  bar->addWidget(m_panels[4], 1);
-  setFilterPanel(false, 0);
-  updateSelectedCount();
-}
-
 void RegisterWindow::createQuickSearch() {
   m_searchEdit = new QLineEdit(this);
   m_searchEdit->setObjectName(QStringLiteral("QuickSearch"));
@@ -355,20 +327,13 @@ void RegisterWindow::createQuickSearch() {
 }
 
 QString RegisterWindow::statusText(int panel) const {
-  return m_panels[panel - 1]->text();
+  return m_statusBar->panelText(panel);
 }
 
 void RegisterWindow::setFilterPanel(bool filtered, int count) {
-  const int size = m_panels[2]->fontMetrics().height();
-  m_filterIcon->setPixmap(
-      icon(filtered ? QStringLiteral("filter-on") : QStringLiteral("filter-off")).pixmap(size, size));
-  m_filterIcon->setProperty("filtered", filtered);
   m_rowsFiltered = filtered;
-  if (m_quickSearch && m_quickSearch->isActive())
-    m_panels[2]->setText(QStringLiteral("Найдено: %1 из %2").arg(m_proxy->rowCount()).arg(count));
-  else
-    m_panels[2]->setText(filtered ? QStringLiteral("Отобрано заказов: %1").arg(count)
-                                  : QStringLiteral("Фильтр не задан"));
+  const bool searching = m_quickSearch && m_quickSearch->isActive();
+  m_statusBar->showRows(filtered, count, searching ? std::optional(m_proxy->rowCount()) : std::nullopt);
 }
 
 void RegisterWindow::reloadRegister(bool filtered) {
@@ -399,7 +364,7 @@ void RegisterWindow::reloadRegister(bool filtered) {
   // Unfiltered, the grid lists exactly the active orders: no need to count them.
   Result<void> counted;
   if (rows && !filtered)
-    setActivePanel(m_model->rowCount());
+    m_statusBar->showActiveOrders(m_model->rowCount());
   else
     counted = showActiveCount(repository);
   QApplication::restoreOverrideCursor();
@@ -449,12 +414,18 @@ Result<void> RegisterWindow::showActiveCount(RegisterRepository& repository) {
   const auto active = repository.countActive();
   if (!active)
     return active.error();
-  setActivePanel(*active);
+  m_statusBar->showActiveOrders(*active);
   return {};
 }
 
-void RegisterWindow::setActivePanel(qint64 active) {
-  m_panels[0]->setText(QStringLiteral("Всего активных заказов: %1").arg(active));
+void RegisterWindow::orderSaved(qint64 id, bool created) {
+  reloadOrder(id);
+  if (created)
+    selectOrder(id);
+}
+
+void RegisterWindow::openPayment(qint64 orderId) {
+  m_orders->openPayment(orderId);
 }
 
 void RegisterWindow::applyColumnLayout() {
@@ -500,13 +471,12 @@ void RegisterWindow::updateVisibleCount() {
   // The quick search looks in the columns shown.
   if (m_quickSearch->isActive())
     m_quickSearch->apply();
-  const int shown = kRegisterColumnCount - m_grid->horizontalHeader()->hiddenSectionCount();
-  m_panels[1]->setText(QStringLiteral("Видимых полей: %1").arg(shown));
+  m_statusBar->showVisibleFields(kRegisterColumnCount - m_grid->horizontalHeader()->hiddenSectionCount());
 }
 
 void RegisterWindow::updateSelectedCount() {
   const int count = m_grid->selectionModel() ? int(m_grid->selectionModel()->selectedRows().size()) : 0;
-  m_panels[3]->setText(QStringLiteral("Выделено: %1").arg(count));
+  m_statusBar->showSelected(count);
 }
 
 std::optional<qint64> RegisterWindow::selectedOrder() const {
@@ -543,12 +513,7 @@ void RegisterWindow::selectOrder(qint64 id) {
   m_grid->scrollTo(cell);
 }
 
-void RegisterWindow::removeOrderRow(qint64 id) {
-  m_model->removeOrder(id);
-  updateSelectedCount();
-}
-
-void RegisterWindow::columnItemClick(int column, bool checked) {
+void RegisterWindow::showColumn(int column, bool checked) {
   m_view.shown[size_t(column)] = checked;
   m_layingOut = true;
   const bool lastShown = !checked && m_grid->horizontalHeader()->hiddenSectionCount() == kRegisterColumnCount - 1 &&
@@ -560,7 +525,7 @@ void RegisterWindow::columnItemClick(int column, bool checked) {
   updateVisibleCount();
 }
 
-void RegisterWindow::showColsAllBtnClick() {
+void RegisterWindow::showAllColumns() {
   m_grid->setUpdatesEnabled(false);
   m_layingOut = true;
   for (int n = 0; n < kRegisterColumnCount; ++n) {
@@ -575,13 +540,13 @@ void RegisterWindow::showColsAllBtnClick() {
   updateVisibleCount();
 }
 
-void RegisterWindow::autosizeByContentClick() {
+void RegisterWindow::fitColumnsToContents() {
   m_layingOut = true;
   m_grid->resizeColumnsToContents();
   m_layingOut = false;
 }
 
-void RegisterWindow::autosizeByWindowClick() {
+void RegisterWindow::fitColumnsToWindow() {
   const int shown = kRegisterColumnCount - m_grid->horizontalHeader()->hiddenSectionCount();
   if (shown == 0)
     return;
@@ -596,7 +561,7 @@ void RegisterWindow::autosizeByWindowClick() {
   m_layingOut = false;
 }
 
-void RegisterWindow::bandsShowBtnClick(bool checked) {
+void RegisterWindow::showBands(bool checked) {
   m_view.bands = checked;
   m_grid->setAlternatingRowColors(checked);
 }
@@ -643,7 +608,7 @@ bool RegisterWindow::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void RegisterWindow::findBtnClick() {
+void RegisterWindow::openFind() {
   if (!m_findDialog) {
     m_findDialog = new FindDialog(this);
     connect(m_findDialog, &FindDialog::findNext, this, [this](const FindRequest& request) { findNext(request); });
@@ -694,7 +659,7 @@ bool RegisterWindow::findNext(const FindRequest& request) {
   return false;
 }
 
-void RegisterWindow::protocolBtnClick() {
+void RegisterWindow::openJournal() {
   JournalWindow journal(m_context, this);
   journal.exec();
 }

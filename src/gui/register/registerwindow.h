@@ -2,12 +2,12 @@
 
 #include "core/register/registerrepository.h"
 #include "core/register/viewsettingsrepository.h"
+#include "gui/app/commandhost.h"
 
 #include <QMainWindow>
 
 #include <optional>
 
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolBar;
@@ -22,13 +22,15 @@ class OrderCommands;
 class QuickSearch;
 class RegisterModel;
 class RegisterSortProxy;
+class RegisterStatusBar;
 class RegisterView;
 struct FindRequest;
 
 // The order register: menus, toolbar and pop-up menu sharing one set of
 // commands, the grid of orders, and the status bar counters. Created after a
-// successful login with the user's rights and view settings.
-class RegisterWindow final : public QMainWindow {
+// successful login with the user's rights and view settings. It shows what
+// the order events announce, and hosts the commands of the other features.
+class RegisterWindow final : public QMainWindow, public CommandHost {
   Q_OBJECT
 
 public:
@@ -49,16 +51,14 @@ public:
   void setFilter(const RegisterConditions& conditions) { m_filter = conditions; }
   void setFilterOn(bool on) { m_filterOn = on; }
 
-  // The order in the current row, if any.
-  std::optional<qint64> selectedOrder() const;
-  // The orders of the selected rows, in grid order.
-  QList<qint64> selectedOrders() const;
+  std::optional<qint64> selectedOrder() const override;
+  QList<qint64> selectedOrders() const override;
   // Makes the order the current row; a quick search that hides it is given up.
   void selectOrder(qint64 id);
-  void removeOrderRow(qint64 id);
 
   const ViewSettings& viewSettings() const { return m_view; }
-  AppContext& context() { return m_context; }
+  AppContext& context() override { return m_context; }
+  QMainWindow* window() override { return this; }
   OrderCommands& orderCommands() { return *m_orders; }
   RegisterView* grid() const { return m_grid; }
   RegisterModel* registerModel() const { return m_model; }
@@ -66,16 +66,15 @@ public:
   // The text of a status bar panel, 1 to 5.
   QString statusText(int panel) const;
 
-  // A command of the window: a QAction named name, in menu (if any), with its
-  // shortcut working wherever the command is shown.
-  QAction* addCommand(QMenu* menu, const char* name, const QString& caption, const QString& icon = {},
-                      const QKeySequence& shortcut = {});
+  using CommandHost::addCommand;
+  QAction* addCommand(QMenu* menu, const char* name, const QString& caption, const QString& icon,
+                      const QKeySequence& shortcut) override;
+  void openPayment(qint64 orderId) override;
 
   // Writes the user's view settings; closing the window does it too.
-  Result<void> saveSettings();
-  // Closes the window for a new login, the program now working on another
-  // database (or restored content); the view settings were stored before.
-  void closeForRelogin();
+  Result<void> saveSettings() override;
+  // The view settings were stored before.
+  void closeForRelogin() override;
   bool reloginRequested() const { return m_relogin; }
   MaintenanceCommands& maintenance() { return *m_maintenance; }
   // Runs one search of the find dialog; exposed for tests.
@@ -89,7 +88,6 @@ private:
   void createCommands();
   void createViewMenu(QMenu* menu);
   void buildToolbarAndPopup();
-  void createStatusBar();
   void createQuickSearch();
   void applyColumnLayout();
   void applyStartColumnRight();
@@ -99,14 +97,15 @@ private:
   void clearSort();
   // Status panel 1 with the count of active orders, or why it cannot be had.
   Result<void> showActiveCount(RegisterRepository& repository);
-  void setActivePanel(qint64 active);
-  void columnItemClick(int column, bool checked);
-  void showColsAllBtnClick();
-  void autosizeByContentClick();
-  void autosizeByWindowClick();
-  void bandsShowBtnClick(bool checked);
-  void findBtnClick();
-  void protocolBtnClick();
+  // A saved order shown as a reload would show it; a new one selected.
+  void orderSaved(qint64 id, bool created);
+  void showColumn(int column, bool checked);
+  void showAllColumns();
+  void fitColumnsToContents();
+  void fitColumnsToWindow();
+  void showBands(bool checked);
+  void openFind();
+  void openJournal();
   void headerClicked(int column);
   void sectionResized(int column, int oldSize, int newSize);
 
@@ -121,8 +120,7 @@ private:
   QMenu* m_gridMenu = nullptr;
   QMenu* m_columnsMenu = nullptr;
   QList<QAction*> m_columnItems;
-  QLabel* m_panels[5] = {};
-  QLabel* m_filterIcon = nullptr;
+  RegisterStatusBar* m_statusBar = nullptr;
   FindDialog* m_findDialog = nullptr;
   FilterCommands* m_filterCommands = nullptr;
   QLineEdit* m_searchEdit = nullptr;

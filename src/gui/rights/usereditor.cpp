@@ -16,8 +16,8 @@ UserEditor::UserEditor(AppContext& context, QWidget* parent) :
     EntryEditor(context, parent), m_ui(std::make_unique<Ui::UserEditor>()) {
   m_ui->setupUi(this);
   setObjectName(QStringLiteral("TUserEditForm"));
-  connect(m_ui->StatusManagerBtn, &QPushButton::clicked, this, &UserEditor::statusManagerBtnClick);
-  connect(m_ui->OrderColor, &QPushButton::clicked, this, &UserEditor::orderColorClick);
+  connect(m_ui->StatusManagerBtn, &QPushButton::clicked, this, &UserEditor::openStatuses);
+  connect(m_ui->OrderColor, &QPushButton::clicked, this, &UserEditor::chooseOrderColor);
   reloadStatuses();
   showColor();
   finishSetup(m_ui->UsernameEdit);
@@ -50,13 +50,13 @@ void UserEditor::reloadStatuses() {
     setComboEntries(m_ui->Status, *statuses, true);
 }
 
-void UserEditor::statusManagerBtnClick() {
+void UserEditor::openStatuses() {
   openDirectory(m_context, statusesDirectory(), this);
   // The statuses may have been renamed or deleted: the user chooses again.
   reloadStatuses();
 }
 
-void UserEditor::orderColorClick() {
+void UserEditor::chooseOrderColor() {
   const QColor current(m_color.red, m_color.green, m_color.blue);
   if (const auto chosen = ColorPicker::instance().pick(this, current)) {
     m_color = {chosen->red(), chosen->green(), chosen->blue()};

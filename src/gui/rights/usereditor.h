@@ -36,8 +36,8 @@ protected:
 
 private:
   void reloadStatuses();
-  void statusManagerBtnClick();
-  void orderColorClick();
+  void openStatuses();
+  void chooseOrderColor();
   void showColor();
 
   std::unique_ptr<Ui::UserEditor> m_ui;

@@ -69,8 +69,21 @@ struct Orders {
   test::TestDatabase data;
 };
 
-double ageSum(const AgeAmounts& byAge) {
-  return std::accumulate(byAge.begin(), byAge.end(), 0.0);
+// The debt sheet as a spreadsheet program reads it.
+test::XlsxReader writtenSheet(const DebtSheet& content) {
+  const Result<QByteArray> bytes = writeDebtSheet(content);
+  if (!bytes)
+    qFatal("the debt sheet was not written: %s", qPrintable(bytes.error().text));
+  QTemporaryDir dir;
+  QFile file(dir.filePath(QStringLiteral("debts.xlsx")));
+  if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
+    qFatal("cannot write %s", qPrintable(file.fileName()));
+  file.close();
+  return test::XlsxReader(file.fileName());
+}
+
+Money ageSum(const AgeAmounts& byAge) {
+  return std::accumulate(byAge.begin(), byAge.end(), Money());
 }
 
 } // namespace
@@ -137,15 +150,15 @@ private Q_SLOTS:
     QCOMPARE(g.party, o.client);
     QCOMPARE(g.currencyId, currency);
     QCOMPARE(g.orders, 1);
-    QVERIFY2(std::fabs(g.debt - debt) < 1e-6, qPrintable(QString::number(g.debt)));
-    QVERIFY(std::fabs(ageSum(g.byAge) - debt) < 1e-6);
-    QCOMPARE(g.byAge[size_t(DebtAge::NotDue)] != 0, endInDays > 0);
+    QCOMPARE(g.debt, Money::fromNumber(debt));
+    QCOMPARE(ageSum(g.byAge), Money::fromNumber(debt));
+    QCOMPARE(!g.byAge[size_t(DebtAge::NotDue)].isZero(), endInDays > 0);
 
     const auto owed = DebtRepository(orders.data.db()).orders(DebtSide::Clients, g.partyId, g.currencyId);
     VH_VERIFY_OK(owed);
     QCOMPARE(owed->size(), 1);
     QCOMPARE(owed->first().id, id);
-    QVERIFY(std::fabs(owed->first().debt - debt) < 1e-6);
+    QCOMPARE(owed->first().debt, Money::fromNumber(debt));
   }
 
   // What the forwarder owes a carrier: its whole amount while unpaid.
@@ -181,7 +194,7 @@ private Q_SLOTS:
     }
     QCOMPARE(groups.size(), 1);
     QCOMPARE(groups.first().party, o.carrier);
-    QVERIFY(std::fabs(groups.first().debt - debt) < 1e-6);
+    QCOMPARE(groups.first().debt, Money::fromNumber(debt));
   }
 
   // The age columns around their edges, as the statement sums them and as
@@ -221,7 +234,7 @@ private Q_SLOTS:
     const QList<DebtGroup> groups = orders.groups(DebtSide::Clients);
     QCOMPARE(groups.size(), 1);
     AgeAmounts expected{};
-    expected[size_t(age)] = 700;
+    expected[size_t(age)] = 700_money;
     QCOMPARE(groups.first().byAge, expected);
   }
 
@@ -249,21 +262,22 @@ private Q_SLOTS:
     const QList<DebtGroup> groups = orders.groups(DebtSide::Clients);
     QStringList rows;
     for (const DebtGroup& g : groups)
-      rows.append(QStringLiteral("%1 %2 %3 %4").arg(g.party, g.currency).arg(g.orders).arg(g.debt, 0, 'f', 2));
+      rows.append(
+          QStringLiteral("%1 %2 %3 %4").arg(g.party, g.currency).arg(g.orders).arg(g.debt.toNumber(), 0, 'f', 2));
     QCOMPARE(rows, (QStringList{"АО «Вектор» Рубль 1 1000.00", "ООО «Ромашка» Рубль 2 300.30",
                                 "АО «Вектор» Доллар США 2 50.10", "ООО «Ромашка» Доллар США 1 50.00"}));
-    QCOMPARE(groups[1].byAge, (AgeAmounts{0, 200.20, 100.10, 0, 0}));
-    QCOMPARE(groups[2].byAge, (AgeAmounts{0, 30.05, 0, 20.05, 0}));
+    QCOMPARE(groups[1].byAge, (AgeAmounts{Money(), 200.20_money, 100.10_money, Money(), Money()}));
+    QCOMPARE(groups[2].byAge, (AgeAmounts{Money(), 30.05_money, Money(), 20.05_money, Money()}));
 
     const QList<DebtTotal> totals = totalsByCurrency(groups);
     QCOMPARE(totals.size(), 2);
     QCOMPARE(totals[0].currency, QStringLiteral("Доллар США"));
     QCOMPARE(totals[0].orders, 3);
-    QCOMPARE(totals[0].debt, 100.10);
-    QCOMPARE(totals[0].byAge, (AgeAmounts{50, 30.05, 0, 20.05, 0}));
+    QCOMPARE(totals[0].debt, 100.10_money);
+    QCOMPARE(totals[0].byAge, (AgeAmounts{50_money, 30.05_money, Money(), 20.05_money, Money()}));
     QCOMPARE(totals[1].currency, QStringLiteral("Рубль"));
-    QCOMPARE(totals[1].debt, 1300.30);
-    QCOMPARE(totals[1].byAge, (AgeAmounts{0, 200.20, 100.10, 0, 1000}));
+    QCOMPARE(totals[1].debt, 1300.30_money);
+    QCOMPARE(totals[1].byAge, (AgeAmounts{Money(), 200.20_money, 100.10_money, Money(), 1000_money}));
 
     // The orders of a row, the longest due first.
     const auto owed = DebtRepository(orders.data.db()).orders(DebtSide::Clients, groups[1].partyId, kRouble);
@@ -314,12 +328,12 @@ private Q_SLOTS:
       VH_VERIFY_OK(groups);
       QVERIFY(groups->size() > 3);
       QCOMPARE(groups->size(), page.sums.size());
-      double previous = std::numeric_limits<double>::max();
+      Money previous = Money::max();
       for (const DebtGroup& g : *groups) {
         const QString key = QString::number(g.partyId) + u'/' + QString::number(g.currencyId);
         QVERIFY2(page.sums.contains(key), qPrintable(key));
-        QVERIFY2(std::fabs(page.sums[key] - g.debt) < 0.005, qPrintable(key));
-        QVERIFY2(std::fabs(ageSum(g.byAge) - g.debt) < 0.005, qPrintable(key));
+        QVERIFY2(std::fabs(page.sums[key] - g.debt.toNumber()) < 0.005, qPrintable(key));
+        QVERIFY2(ageSum(g.byAge) == g.debt, qPrintable(key));
         QVERIFY(g.debt <= previous);
         previous = g.debt;
       }
@@ -329,9 +343,9 @@ private Q_SLOTS:
   // The lines under a page: converted where the rate is known, kept in the
   // currency with a note where it is being asked for or could not be had.
   void roubleTotals() {
-    DebtTotal roubles{kRouble, QStringLiteral("Рубль"), 2, 1000.50, {}};
-    DebtTotal dollars{kDollar, QStringLiteral("Доллар США"), 1, 100, {}};
-    DebtTotal euros{kEuro, QStringLiteral("Евро"), 1, 10, {}};
+    DebtTotal roubles{kRouble, QStringLiteral("Рубль"), 2, 1000.50_money, {}};
+    DebtTotal dollars{kDollar, QStringLiteral("Доллар США"), 1, 100_money, {}};
+    DebtTotal euros{kEuro, QStringLiteral("Евро"), 1, 10_money, {}};
     const QDate day(2025, 6, 15);
     const QHash<QString, double> rates{{QStringLiteral("Рубль"), 1.0}, {QStringLiteral("Доллар США"), 78.4512}};
 
@@ -347,6 +361,25 @@ private Q_SLOTS:
                                          "оставлены в своей валюте.")}));
   }
 
+  // Amounts whose sum in doubles carries noise (8822.200000000001) are shown
+  // and exported as the kopecks they are.
+  void sumsAreExactToTheKopeck() {
+    Orders orders;
+    for (const double sum : {3989.64, 2356.63, 2475.93}) {
+      Order o;
+      o.sum = sum;
+      orders.add(o);
+    }
+    DebtSheet content;
+    content.groups = orders.groups(DebtSide::Clients);
+    QCOMPARE(content.groups.size(), 1);
+    QCOMPARE(content.groups.first().debt, 8822.20_money);
+    content.totals = totalsByCurrency(content.groups);
+    const test::XlsxReader sheet = writtenSheet(content);
+    for (const char* cell : {"D4", "F4", "D5"})
+      QCOMPARE(sheet.cell(QLatin1String(cell)).text, QStringLiteral("8822.2"));
+  }
+
   // The export holds what the page shows: rows, totals and the lines under them.
   void sheetHoldsThePage() {
     DebtSheet content;
@@ -357,8 +390,8 @@ private Q_SLOTS:
     g.currencyId = kRouble;
     g.currency = QStringLiteral("Рубль");
     g.orders = 2;
-    g.debt = 1500.5;
-    g.byAge = {500, 1000.5, 0, 0, 0};
+    g.debt = 1500.5_money;
+    g.byAge = {500_money, 1000.5_money, Money(), Money(), Money()};
     content.groups = {g, g};
     content.groups[1].party.clear();
     content.totals = totalsByCurrency(content.groups);
@@ -366,13 +399,7 @@ private Q_SLOTS:
     QCOMPARE(debtSheetFileName(DebtSide::Carriers, QDateTime(content.day, QTime(9, 5, 7))),
              QStringLiteral("Задолженность_исполнителям_2025-06-15_09-05-07.xlsx"));
 
-    const Result<QByteArray> bytes = writeDebtSheet(content);
-    VH_VERIFY_OK(bytes);
-    QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("debts.xlsx")));
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size());
-    file.close();
-    const test::XlsxReader sheet(file.fileName());
+    const test::XlsxReader sheet = writtenSheet(content);
     QCOMPARE(sheet.text("A1"), QStringLiteral("Задолженность перед исполнителями на 15.06.2025"));
     QStringList heads;
     for (const char* column : {"A3", "B3", "C3", "D3", "E3", "F3", "G3", "H3", "I3"})

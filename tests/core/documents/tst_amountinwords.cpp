@@ -1,5 +1,4 @@
 #include "core/documents/amountinwords.h"
-#include "core/documents/kopecks.h"
 #include "support/testmain.h"
 
 #include <QFile>
@@ -77,26 +76,9 @@ private Q_SLOTS:
     QFETCH(double, value);
     QFETCH(QString, words);
     AmountInWords amount;
-    amount.setValue(value);
+    amount.setValue(Money::fromNumber(value));
     QCOMPARE(amount.text(), words);
-    QCOMPARE(amount.value(), std::abs(value));
-  }
-
-  // Money adds up as its decimal text reads.
-  void kopecks_data() {
-    QTest::addColumn<double>("amount");
-    QTest::addColumn<qint64>("kopecks");
-    QTest::newRow("1.995") << 1.995 << qint64(200);
-    QTest::newRow("1.005") << 1.005 << qint64(101);
-    QTest::newRow("2.675") << 2.675 << qint64(268);
-    QTest::newRow("-1.005") << -1.005 << qint64(-101);
-    QTest::newRow("0.1+0.2") << 0.1 + 0.2 << qint64(30);
-    QTest::newRow("1150") << 1150.0 << qint64(115000);
-  }
-  void kopecks() {
-    QFETCH(double, amount);
-    QFETCH(qint64, kopecks);
-    QCOMPARE(toKopecks(amount), kopecks);
+    QCOMPARE(amount.value(), Money::fromNumber(std::abs(value)));
   }
 
   // A language file is read in the encoding it was written in.
@@ -117,9 +99,9 @@ private Q_SLOTS:
     QVERIFY(!amount.male());
     QCOMPARE(amount.comma(), QStringLiteral(":"));
     QCOMPARE(amount.currencyName(), QStringLiteral("гривна "));
-    amount.setValue(1.01);
+    amount.setValue(1.01_money);
     QCOMPARE(amount.text(), QStringLiteral("Одна гривна: 01 копейка"));
-    amount.setValue(22);
+    amount.setValue(22_money);
     QCOMPARE(amount.text(), QStringLiteral("Двадцать две гривны: 00 копеек"));
   }
 
@@ -127,7 +109,7 @@ private Q_SLOTS:
   void notALanguageFile() {
     QTemporaryDir dir;
     AmountInWords amount;
-    amount.setValue(2);
+    amount.setValue(2_money);
     const Result<void> loaded =
         amount.loadFromFile(writeFile(dir, QStringLiteral("x.lng"), QByteArray("One=один;два\nCop=цент")));
     QVERIFY(!loaded);
@@ -166,14 +148,14 @@ private Q_SLOTS:
     QFETCH(QString, words);
     AmountInWords amount;
     VH_VERIFY_OK(amount.loadFromFile(languageFilePath(file, QStringLiteral("/nonexistent"))));
-    amount.setValue(21.01);
+    amount.setValue(21.01_money);
     QCOMPARE(amount.text(), words);
   }
 
   // Gender and comma take effect at once; the gender is written into the table.
   void properties() {
     AmountInWords amount;
-    amount.setValue(1);
+    amount.setValue(1_money);
     amount.setMale(false);
     QCOMPARE(amount.text(), QStringLiteral("Одна рубль, 00 копеек"));
     QVERIFY(amount.table().contains(QStringLiteral("CurrencyMale=0")));

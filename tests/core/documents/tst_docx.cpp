@@ -298,7 +298,7 @@ private Q_SLOTS:
     test::OrderFixture fixture(data);
     JournalWriter journal(data.db(), QStringLiteral("Administrator"));
     OrderInput input = fixture.order();
-    input.wayPrice = 1500.5;
+    input.freightRate = 1500.5_money;
     input.comment = QStringLiteral("Пломба");
     const qint64 id = *OrderRepository(data.db()).insert(input, data.adminId(), journal);
     data.exec("INSERT INTO Фирмы (Фирма, Телефон) VALUES ('ООО «Верхольм»', '+7 812 555-00-00')");
@@ -341,18 +341,19 @@ private Q_SLOTS:
     QVERIFY(!loaded->has_value());
   }
 
+  // The request prints an amount in its shortest form, without digit groups.
   void plainNumbers_data() {
-    QTest::addColumn<double>("value");
+    QTest::addColumn<Money>("value");
     QTest::addColumn<QString>("text");
-    QTest::newRow("fraction") << 1500.5 << QStringLiteral("1500,5");
-    QTest::newRow("whole") << 1000.0 << QStringLiteral("1000");
-    QTest::newRow("million") << 2500000.0 << QStringLiteral("2500000");
-    QTest::newRow("cents") << 0.07 << QStringLiteral("0,07");
+    QTest::newRow("fraction") << 1500.5_money << QStringLiteral("1500,5");
+    QTest::newRow("whole") << 1000_money << QStringLiteral("1000");
+    QTest::newRow("million") << 2500000_money << QStringLiteral("2500000");
+    QTest::newRow("cents") << 0.07_money << QStringLiteral("0,07");
   }
   void plainNumbers() {
-    QFETCH(double, value);
+    QFETCH(Money, value);
     QFETCH(QString, text);
-    QCOMPARE(plainNumber(value), text);
+    QCOMPARE(value.toShortString(), text);
   }
 
   // The client list: title, two empty paragraphs, then each client in the

@@ -182,7 +182,7 @@ private Q_SLOTS:
     const qint64 id = orders.add();
     InvoiceData invoice = **InvoiceRepository(orders.data.db()).load(id, kFirm);
     invoice.settings.vatRate = rate;
-    QCOMPARE(invoiceTotals(invoice).total, qint64(115000));
+    QCOMPARE(invoiceTotals(invoice).total, 1150_money);
     const Written file(writeInvoice(invoice, QStringLiteral("слова")));
     const XlsxReader sheet(file.path);
     // The carriage and the customs expense fill rows 12 and 13; the totals follow.

@@ -3,7 +3,7 @@
 
 using namespace vh;
 
-using Amounts = QList<std::optional<double>>;
+using Amounts = QList<std::optional<Money>>;
 Q_DECLARE_METATYPE(Amounts)
 
 class TestOrderCalc : public QObject {
@@ -41,65 +41,65 @@ private Q_SLOTS:
     QCOMPARE(totalOrderMinutes(start, start.addSecs(61 * 60 + 59), 0, 0), 61);
   }
 
+  void durationReadsHoursAndMinutes() {
+    QCOMPARE(formatDuration(0), QStringLiteral("0 ч. 0 мин."));
+    QCOMPARE(formatDuration(3 * 60 + 5), QStringLiteral("3 ч. 5 мин."));
+    QCOMPARE(formatDuration(3 * 1440 + 30), QStringLiteral("72 ч. 30 мин."));
+  }
+
   void orderSumAddsAppliedExpenses_data() {
-    QTest::addColumn<double>("wayPrice");
+    QTest::addColumn<Money>("freightRate");
     QTest::addColumn<Amounts>("expenses");
-    QTest::addColumn<double>("sum");
-    QTest::newRow("two ticked") << 1000.0 << Amounts{150.0, 50.0} << 1200.0;
-    QTest::newRow("one unticked") << 1000.0 << Amounts{150.0, std::nullopt} << 1150.0;
-    QTest::newRow("ticked at 0") << 1000.0 << Amounts{0.0} << 1000.0;
-    QTest::newRow("no expenses") << 735.5 << Amounts{} << 735.5;
-    QTest::newRow("cents do not drift") << 0.1 << Amounts{0.2, 0.3} << 0.6;
+    QTest::addColumn<Money>("sum");
+    QTest::newRow("two ticked") << 1000_money << Amounts{150_money, 50_money} << 1200_money;
+    QTest::newRow("one unticked") << 1000_money << Amounts{150_money, std::nullopt} << 1150_money;
+    QTest::newRow("ticked at 0") << 1000_money << Amounts{Money()} << 1000_money;
+    QTest::newRow("no expenses") << 735.5_money << Amounts{} << 735.5_money;
+    QTest::newRow("cents do not drift") << 0.1_money << Amounts{0.2_money, 0.3_money} << 0.6_money;
   }
   void orderSumAddsAppliedExpenses() {
-    QFETCH(double, wayPrice);
+    QFETCH(Money, freightRate);
     QFETCH(Amounts, expenses);
-    QFETCH(double, sum);
-    QCOMPARE(orderSum(wayPrice, expenses), sum);
+    QFETCH(Money, sum);
+    QCOMPARE(orderSum(freightRate, expenses), sum);
   }
 
   void debtOnlyWhenPaidShort_data() {
     QTest::addColumn<bool>("paid");
-    QTest::addColumn<double>("sum");
-    QTest::addColumn<double>("clientSum");
-    QTest::addColumn<double>("debt"); // -1: no debt shown
-    QTest::newRow("paid short") << true << 1200.0 << 1000.0 << 200.0;
-    QTest::newRow("paid in full") << true << 1200.0 << 1200.0 << -1.0;
-    QTest::newRow("paid more") << true << 1200.0 << 1300.0 << -1.0;
-    QTest::newRow("not paid") << false << 1200.0 << 0.0 << -1.0;
-    QTest::newRow("cent short") << true << 1200.01 << 1200.0 << 0.01;
+    QTest::addColumn<Money>("sum");
+    QTest::addColumn<Money>("clientSum");
+    QTest::addColumn<Money>("debt"); // negative: no debt shown
+    QTest::newRow("paid short") << true << 1200_money << 1000_money << 200_money;
+    QTest::newRow("paid in full") << true << 1200_money << 1200_money << -1_money;
+    QTest::newRow("paid more") << true << 1200_money << 1300_money << -1_money;
+    QTest::newRow("not paid") << false << 1200_money << Money() << -1_money;
+    QTest::newRow("cent short") << true << 1200.01_money << 1200_money << 0.01_money;
   }
   void debtOnlyWhenPaidShort() {
     QFETCH(bool, paid);
-    QFETCH(double, sum);
-    QFETCH(double, clientSum);
-    QFETCH(double, debt);
-    const std::optional<double> owed = clientDebt(paid, sum, clientSum);
-    QCOMPARE(owed.has_value(), debt >= 0);
+    QFETCH(Money, sum);
+    QFETCH(Money, clientSum);
+    QFETCH(Money, debt);
+    const std::optional<Money> owed = clientDebt(paid, sum, clientSum);
+    QCOMPARE(owed.has_value(), debt >= Money());
     if (owed)
       QCOMPARE(*owed, debt);
   }
 
   void profitNeverBelowZero_data() {
-    QTest::addColumn<double>("clientRub");
-    QTest::addColumn<double>("carrierRub");
-    QTest::addColumn<double>("profit");
-    QTest::newRow("loss floors at 0") << 30000.0 << 35000.0 << 0.0;
-    QTest::newRow("gain") << 35000.0 << 30000.0 << 5000.0;
-    QTest::newRow("carrier not paid yet") << 35000.0 << 0.0 << 35000.0;
-    QTest::newRow("nothing yet") << 0.0 << 0.0 << 0.0;
+    QTest::addColumn<Money>("clientRub");
+    QTest::addColumn<Money>("carrierRub");
+    QTest::addColumn<Money>("profit");
+    QTest::newRow("loss floors at 0") << 30000_money << 35000_money << Money();
+    QTest::newRow("gain") << 35000_money << 30000_money << 5000_money;
+    QTest::newRow("carrier not paid yet") << 35000_money << Money() << 35000_money;
+    QTest::newRow("nothing yet") << Money() << Money() << Money();
   }
   void profitNeverBelowZero() {
-    QFETCH(double, clientRub);
-    QFETCH(double, carrierRub);
-    QFETCH(double, profit);
+    QFETCH(Money, clientRub);
+    QFETCH(Money, carrierRub);
+    QFETCH(Money, profit);
     QCOMPARE(orderProfit(clientRub, carrierRub), profit);
-  }
-
-  void roublesAtTheRate() {
-    QCOMPARE(toRoubles(1000, 16.0102), 16010.20);
-    QCOMPARE(toRoubles(1200, 1), 1200.0);
-    QCOMPARE(toRoubles(333.33, 78.4512), 26150.14);
   }
 };
 

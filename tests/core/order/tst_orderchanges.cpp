@@ -16,11 +16,11 @@ class TestOrderChanges : public QObject {
     o.attachments = {{QStringLiteral("cmr.pdf"), {}},
                      {QStringLiteral("/home/u/Счёт.xlsx"), QStringLiteral("/home/u/Счёт.xlsx")}};
     o.cashType = 1;
-    o.wayPrice = 1234.5;
-    o.sum = 1200;
+    o.freightRate = 1234.5_money;
+    o.sum = 1200_money;
     o.clientPaid = true;
     o.clientPaymentDate = QDate(2026, 3, 5);
-    o.carrierRoubles = 0.1 + 0.2;
+    o.carrierRoubles = Money::fromNumber(0.1 + 0.2);
     return o;
   }
 
@@ -71,7 +71,7 @@ private Q_SLOTS:
     after.clientPaid = false;
     after.carrierPaid = true;
     after.carrierPaymentDate = QDate(2026, 3, 9);
-    after.profit = 250.75;
+    after.profit = 250.75_money;
     QCOMPARE(changeLines(trackedTexts(before), trackedTexts(after)),
              (QStringList{QStringLiteral("Оплата клиента: Да >> Нет"), QStringLiteral("Оплата исполнителю: Нет >> Да"),
                           QStringLiteral("Дата оплаты исполнителю: (пусто) >> 09.03.2026"),

@@ -1,3 +1,4 @@
+#include "core/db/database.h"
 #include "core/db/statement.h"
 #include "core/journal/journalwriter.h"
 #include "core/order/orderrepository.h"
@@ -107,9 +108,9 @@ private Q_SLOTS:
     OrderInput order = env.fixture.order();
     order.route = QStringLiteral("Москва — Варшава");
     order.clientPaid = true;
-    order.clientSum = 1150;
-    order.clientRoubles = 1150;
-    order.profit = 1150;
+    order.clientSum = 1150_money;
+    order.clientRoubles = 1150_money;
+    order.profit = 1150_money;
     order.done = true;
     const QStringList changes = {QStringLiteral("Маршрут: Москва — Берлин >> Москва — Варшава"),
                                  QStringLiteral("Оплата клиента: Нет >> Да")};
@@ -139,7 +140,7 @@ private Q_SLOTS:
     const qint64 id = env.insert(order);
     QCOMPARE(env.data.count("Расходные", "Заявка_ID=:o", {{"o", id}}), 0);
 
-    order.expenses = {{env.fixture.customsKind, 175.5}, {env.fixture.insuranceKind, std::nullopt}};
+    order.expenses = {{env.fixture.customsKind, 175.5_money}, {env.fixture.insuranceKind, std::nullopt}};
     VH_VERIFY_OK(env.repository.update(id, env.loaded(id), order, {}, env.journal));
     QCOMPARE(env.expense(id, env.fixture.customsKind).toDouble(), 175.5);
 
@@ -149,7 +150,7 @@ private Q_SLOTS:
     QCOMPARE(env.data.count("Расходные", "Заявка_ID=:o", {{"o", id}}), 1);
     const auto stored = env.repository.expenses(id);
     VH_VERIFY_OK(stored);
-    QCOMPARE(stored->value(env.fixture.customsKind, -1), 0.0);
+    QCOMPARE(stored->value(env.fixture.customsKind, -1_money), Money());
   }
 
   void attachmentsAreStoredByteForByteAndRemoved() {
@@ -241,6 +242,25 @@ private Q_SLOTS:
     QCOMPARE(env.data.count("Протокол"), journalBefore);
   }
 
+  // The attached files are read before the save takes the database's write
+  // lock: an unreadable file is refused at once while another program holds
+  // the lock, instead of after waiting for it.
+  void filesAreReadBeforeTheWriteLock() {
+    Env env;
+    if (env.data.db().isServer())
+      QSKIP("a server locks rows, not the database");
+    auto other = Database::openSqlite(env.data.path());
+    VH_VERIFY_OK(other);
+    (*other)->begin();
+    QTemporaryDir dir;
+    OrderInput order = env.fixture.order();
+    order.attachments = {{dir.filePath("нет такого.pdf"), dir.filePath("нет такого.pdf")}};
+    const auto inserted = env.repository.insert(order, env.data.adminId(), env.journal);
+    (*other)->rollback();
+    QVERIFY(!inserted);
+    QVERIFY2(inserted.error().text.contains(QStringLiteral("нет такого.pdf")), qPrintable(inserted.error().text));
+  }
+
   void failedUpdateKeepsTheStoredOrder() {
     Env env;
     const qint64 id = env.insert(env.fixture.order());
@@ -248,7 +268,7 @@ private Q_SLOTS:
     env.data.refuse("UPDATE", "Расходные", "занято");
     OrderInput order = env.fixture.order();
     order.route = QStringLiteral("Москва — Рига");
-    order.expenses = {{env.fixture.customsKind, 10.0}};
+    order.expenses = {{env.fixture.customsKind, 10_money}};
     const auto updated =
         env.repository.update(id, env.loaded(id), order, {QStringLiteral("Маршрут: x >> y")}, env.journal);
     QVERIFY(!updated);
@@ -305,7 +325,7 @@ private Q_SLOTS:
     order.sourceId = env.fixture.adSourceId;
     order.adId = env.fixture.adChannelId;
     order.carrierPaid = true;
-    order.carrierRoubles = 900;
+    order.carrierRoubles = 900_money;
     const qint64 id = env.insert(order);
 
     const auto loaded = env.repository.load(id);
@@ -331,12 +351,12 @@ private Q_SLOTS:
     QCOMPARE(o.route, order.route);
     QCOMPARE(o.transportDescription, order.transportDescription);
     QCOMPARE(o.cashType, 1);
-    QCOMPARE(o.sum, 1150.0);
+    QCOMPARE(o.sum, 1150_money);
     QVERIFY(!o.clientPaid);
     QVERIFY(!o.clientPaymentDate.isValid());
     QVERIFY(o.carrierPaid);
     QCOMPARE(o.carrierPaymentDate, QDate(2026, 3, 5));
-    QCOMPARE(o.carrierRoubles, 900.0);
+    QCOMPARE(o.carrierRoubles, 900_money);
     QVERIFY(!o.done);
   }
 

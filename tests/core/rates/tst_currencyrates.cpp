@@ -1,4 +1,3 @@
-#include "core/order/ordercalc.h"
 #include "core/rates/currencyrates.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
@@ -58,7 +57,7 @@ private Q_SLOTS:
     const auto stored = rates.stored(QStringLiteral("Тенге"), kMonday);
     VH_VERIFY_OK(stored);
     QCOMPARE(stored->rate.value_or(-1), 0.15321);
-    QCOMPARE(toRoubles(1000000, *stored->rate), 153210.0);
+    QCOMPARE((1000000_money).times(*stored->rate), std::optional(153210_money));
   }
 
   // A rate that cannot price an order is neither stored nor, when an older

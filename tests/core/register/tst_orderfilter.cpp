@@ -209,9 +209,10 @@ private Q_SLOTS:
     QTest::newRow("registration number") << with([](OrderFilter& f) { f.plate = "к777"; }) << Ids{2, 4};
     QTest::newRow("make") << with([](OrderFilter& f) { f.make = "VOLVO"; }) << Ids{1, 3};
     QTest::newRow("driver") << with([](OrderFilter& f) { f.driver = "сидор"; }) << Ids{1, 3};
-    QTest::newRow("amount") << with([](OrderFilter& f) { f.amount = between<double>(1000, 2500); }) << Ids{1};
+    QTest::newRow("amount") << with([](OrderFilter& f) { f.amount = between<Money>(1000_money, 2500_money); })
+                            << Ids{1};
     QTest::newRow("amount, empty lower box")
-        << with([](OrderFilter& f) { f.amount = between<double>({}, 1000); }) << Ids{1, 3};
+        << with([](OrderFilter& f) { f.amount = between<Money>({}, 1000_money); }) << Ids{1, 3};
     QTest::newRow("cashless") << with([](OrderFilter& f) { f.payment = OrderFilter::Payment::Cashless; }) << Ids{2, 4};
     QTest::newRow("cash") << with([](OrderFilter& f) { f.payment = OrderFilter::Payment::Cash; }) << Ids{1, 3};
     QTest::newRow("active Volvo orders") << with([](OrderFilter& f) {
@@ -220,7 +221,7 @@ private Q_SLOTS:
     }) << Ids{1};
     QTest::newRow("client, amount and payment") << with([](OrderFilter& f) {
       f.client = "Альфа";
-      f.amount = between<double>(2000, {});
+      f.amount = between<Money>(2000_money, {});
       f.payment = OrderFilter::Payment::Cashless;
       f.registered = between<QDateTime>(at(3, 1, 0, 0), at(3, 31, 23, 59, 59));
     }) << Ids{4};
@@ -299,7 +300,7 @@ private Q_SLOTS:
       const qint64 i = row.id;
       QCOMPARE(rows->text(row, RegisterRow::Route), QStringLiteral("Москва — Рига %1").arg(i % 7));
       QCOMPARE(rows->text(row, RegisterRow::Receiver), i % 5 == 0 ? QString() : QStringLiteral("Получатель %1").arg(i));
-      QCOMPARE(rows->text(row, RegisterRow::Freight),
+      QCOMPARE(rows->text(row, RegisterRow::Cargo),
                i % 2 == 0 ? QStringLiteral("Груз %1").arg(i) : QStringLiteral("Мебель"));
       QCOMPARE(row.start, startOf(i));
       QCOMPARE(row.end, i % 3 == 0 ? QDateTime() : startOf(i).addSecs(3600));

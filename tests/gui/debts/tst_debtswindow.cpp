@@ -46,7 +46,7 @@ struct Debts {
     add([](OrderInput& o) {
       o.route = QStringLiteral("Москва — Варшава");
       o.clientPaid = true;
-      o.clientSum = 1000;
+      o.clientSum = 1000_money;
       o.carrierPaid = true;
     });
     add([this](OrderInput& o) {

@@ -113,25 +113,25 @@ private Q_SLOTS:
     JournalWindow form(f.session.context());
 
     answerFilter(QDate(2026, 12, 1), QDate(2026, 12, 5), QString());
-    form.filterBtnClick();
+    form.chooseFilter();
     QCOMPARE(actions(form), QStringList{"Редактирование заказа № 1"}); // the last day counts whole
 
     // A login also finds the longer logins that contain it.
     answerFilter(QDate(2026, 11, 1), QDate(2026, 12, 31), QStringLiteral("petr"));
-    form.filterBtnClick();
+    form.chooseFilter();
     QCOMPARE(actions(form), (QStringList{"Редактирование заказа № 1", "Создание заказа № 1"}));
 
     answerFilter(QDate(2026, 11, 1), QDate(2026, 12, 31), QStringLiteral("o'neil"));
-    form.filterBtnClick();
+    form.chooseFilter();
     QCOMPARE(actions(form), QStringList{"Создание Клиента ООО «Ромашка»"});
 
     answerFilter(QDate(2025, 1, 1), QDate(2025, 1, 31), QString());
-    form.filterBtnClick();
+    form.chooseFilter();
     QVERIFY(actions(form).isEmpty());
 
     // "Закрыть" changes nothing.
     answerFilter(QDate(2026, 11, 1), QDate(2026, 12, 31), QString(), "CancelBtn");
-    form.filterBtnClick();
+    form.chooseFilter();
     QVERIFY(actions(form).isEmpty());
 
     form.findChild<QPushButton*>("DeleteFilterBtn")->click();

@@ -4,7 +4,7 @@
 #include "core/maintenance/backupfolder.h"
 #include "gui/app/logindialog.h"
 #include "gui/app/startup.h"
-#include "gui/common/backgroundwork.h"
+#include "gui/common/waitwork.h"
 #include "gui/maintenance/aboutdialog.h"
 #include "gui/maintenance/dailybackup.h"
 #include "gui/maintenance/maintenancecommands.h"
@@ -110,7 +110,7 @@ private Q_SLOTS:
       }
       QTest::mouseClick(button, Qt::LeftButton);
     });
-    runInBackground(&window, QStringLiteral("Сжатие и проверка базы данных..."), [&] {
+    runAndWait(&window, QStringLiteral("Сжатие и проверка базы данных..."), [&] {
       worker = QThread::currentThread();
       QThread::msleep(1200);
     });

@@ -651,11 +651,11 @@ private Q_SLOTS:
     OrderInput order = e.fixture.order();
     order.sourceId = e.fixture.dispatcherSourceId;
     order.dispatcherId = e.fixture.dispatcherId;
-    order.sum = 999; // not the freight rate plus expenses: shown as stored
+    order.sum = 999_money; // not the freight rate plus expenses: shown as stored
     order.clientPaid = true;
-    order.clientSum = 900;
-    order.clientRoubles = 900;
-    order.profit = 900;
+    order.clientSum = 900_money;
+    order.clientRoubles = 900_money;
+    order.profit = 900_money;
     const qint64 id = e.storeOrder(order);
     QVERIFY(e.form->loadOrder(id, OrderEditor::Opening::Edit));
     QCOMPARE(e.form->windowTitle(), QStringLiteral("Редактирование заказа"));
@@ -891,11 +891,11 @@ private Q_SLOTS:
     file.close();
     OrderInput order = e.fixture.order();
     order.clientPaid = true;
-    order.clientSum = 1150;
-    order.clientRoubles = 1150;
+    order.clientSum = 1150_money;
+    order.clientRoubles = 1150_money;
     order.carrierPaid = true;
-    order.carrierRoubles = 900;
-    order.profit = 250;
+    order.carrierRoubles = 900_money;
+    order.profit = 250_money;
     order.attachments = {{file.fileName(), file.fileName()}};
     const qint64 source = e.storeOrder(order);
 

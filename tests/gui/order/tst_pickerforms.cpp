@@ -32,7 +32,7 @@ private Q_SLOTS:
     auto* search = picker.findChild<QLineEdit*>("Search");
     auto* results = picker.findChild<QListWidget*>("Results");
     // An empty text searches nothing.
-    picker.findBtnClick();
+    picker.search();
     QVERIFY(messages.shown.isEmpty());
 
     picker.findChild<QGroupBox*>("SearchField")->findChildren<QRadioButton*>().at(1)->setChecked(true);
@@ -42,14 +42,14 @@ private Q_SLOTS:
     QCOMPARE(results->item(0)->text(), QStringLiteral("ООО «Ромашка»"));
 
     search->setText(QStringLiteral("нет такого"));
-    picker.findBtnClick();
+    picker.search();
     QCOMPARE(messages.texts(),
              QStringList{"Не найдено ни одного Клиента, который бы удовлетворял заданным критериям поиска."});
     QCOMPARE(messages.last().caption, QStringLiteral("Результаты поиска"));
     QCOMPARE(messages.last().icon, QMessageBox::Warning);
 
     search->setText(QStringLiteral("ромаш"));
-    picker.findBtnClick();
+    picker.search();
     picker.findChild<QPushButton*>("SelectBtn")->click();
     QCOMPARE(picker.result(), int(QDialog::Accepted));
     QCOMPARE(picker.chosen(), QStringLiteral("ООО «Ромашка»"));
@@ -93,7 +93,7 @@ private Q_SLOTS:
     QCOMPARE(route->toPlainText(), QStringLiteral("Москва — Таллин"));
 
     picker.findChild<QLineEdit*>("Search")->setText(QStringLiteral("рига"));
-    picker.findBtnClick();
+    picker.search();
     QCOMPARE(dates->count(), 1);
     QCOMPARE(route->toPlainText(), QStringLiteral("Москва — Рига")); // the first found shows at once
     picker.findChild<QPushButton*>("Button1")->click();
@@ -106,7 +106,7 @@ private Q_SLOTS:
     EarlierValuePicker picker(session.context(), EarlierField::Remark);
     QVERIFY(picker.prepare(0));
     picker.findChild<QLineEdit*>("Search")->setText(QStringLiteral("звонить"));
-    picker.findBtnClick();
+    picker.search();
     QVERIFY(picker.prepare(0));
     QCOMPARE(picker.findChild<QPlainTextEdit*>("Memo")->toPlainText(), QStringLiteral("Звонить перед подачей"));
     QCOMPARE(picker.findChild<QListWidget*>("Dates")->count(), 1);

@@ -168,7 +168,7 @@ private Q_SLOTS:
     QCOMPARE(f.numbers->from, std::optional<qint64>(12));
     QVERIFY(!f.numbers->to);
     QVERIFY(f.amount && !f.amount->from);
-    QCOMPARE(f.amount->to, std::optional<double>(1500));
+    QCOMPARE(f.amount->to, std::optional<Money>(1500_money));
     QVERIFY(f.registered);
     QCOMPARE(f.registered->from, std::optional<QDateTime>(QDateTime(kToday, QTime(0, 0))));
     // The time boxes show minutes: the period's last minute counts in full.

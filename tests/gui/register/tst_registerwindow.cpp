@@ -136,6 +136,40 @@ private Q_SLOTS:
     QCOMPARE(main.statusText(4), QStringLiteral("Выделено: 1"));
   }
 
+  // The register follows what the order events announce, whoever stored or
+  // deleted the order: a new order selected, a changed one in place, a
+  // deleted one gone, everything afresh when the directories changed.
+  void followsTheOrderEvents() {
+    RegisterFixture f;
+    const qint64 first = f.order(QStringLiteral("A"), 1, 1, f.painter, f.driverA);
+    const qint64 second = f.order(QStringLiteral("B"), 1, 1, f.painter, f.driverA);
+    RegisterWindow main(f.session.context(), ViewSettings());
+    main.reloadRegister(false);
+    main.selectOrder(first);
+    OrderEvents& events = f.session.context().orderEvents();
+
+    const qint64 added = f.order(QStringLiteral("C"), 1, 1, f.painter, f.driverA);
+    Q_EMIT events.orderSaved(added, true);
+    QCOMPARE(column(main, RegisterModel::ColRoute), (QStringList{"A", "B", "C"}));
+    QCOMPARE(main.selectedOrder(), std::optional<qint64>(added));
+    QCOMPARE(main.statusText(1), QStringLiteral("Всего активных заказов: 3"));
+
+    f.data.exec(QStringLiteral("UPDATE Заявки SET Маршрут='B2' WHERE ID=:id"), {{"id", second}});
+    Q_EMIT events.orderSaved(second, false);
+    QCOMPARE(column(main, RegisterModel::ColRoute), (QStringList{"A", "B2", "C"}));
+    QCOMPARE(main.selectedOrder(), std::optional<qint64>(added));
+
+    main.selectOrder(second);
+    f.data.exec(QStringLiteral("DELETE FROM Заявки WHERE ID=:id"), {{"id", second}});
+    Q_EMIT events.orderRemoved(second);
+    QCOMPARE(column(main, RegisterModel::ColRoute), (QStringList{"A", "C"}));
+    QCOMPARE(main.statusText(4), QStringLiteral("Выделено: 0"));
+
+    f.data.exec(QStringLiteral("UPDATE Водители SET Водитель='Смирнов' WHERE ID=:id"), {{"id", f.driverA}});
+    Q_EMIT events.directoriesChanged();
+    QCOMPARE(column(main, RegisterModel::ColDriver), (QStringList{"Смирнов", "Смирнов"}));
+  }
+
   void sortsByHeaderClicksInThreeSteps() {
     RegisterFixture f;
     f.order(QStringLiteral("Б"), 30, 0, f.painter, f.driverA);

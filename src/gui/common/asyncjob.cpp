@@ -1,17 +1,17 @@
-#include "gui/common/backgroundjob.h"
+#include "gui/common/asyncjob.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
 
 namespace vh {
 
-BackgroundJob::BackgroundJob(QObject* owner) : QObject(owner) {}
+AsyncJob::AsyncJob(QObject* owner) : QObject(owner) {}
 
-BackgroundJob::~BackgroundJob() {
+AsyncJob::~AsyncJob() {
   m_stop.request_stop();
 }
 
-QThreadPool* BackgroundJob::pool() {
+QThreadPool* AsyncJob::pool() {
   static QThreadPool* threads = [] {
     // Ends with the application, waiting for work still running (each was
     // asked to stop when its job went).
@@ -22,11 +22,11 @@ QThreadPool* BackgroundJob::pool() {
   return threads;
 }
 
-void BackgroundJob::waitForAll() {
+void AsyncJob::waitForAll() {
   pool()->waitForDone();
 }
 
-void BackgroundJob::drop() {
+void AsyncJob::drop() {
   m_stop.request_stop();
   m_stop = std::stop_source();
   // Deleting the watcher disconnects it from its future: a result arriving
@@ -35,7 +35,7 @@ void BackgroundJob::drop() {
   m_watcher = nullptr;
 }
 
-void BackgroundJob::cancel() {
+void AsyncJob::cancel() {
   const bool wasBusy = isBusy();
   drop();
   if (wasBusy)

@@ -1,4 +1,4 @@
-#include "core/directories/lookup.h"
+#include "core/db/reads.h"
 
 #include "core/common/result.h"
 #include "core/db/statement.h"
@@ -30,15 +30,15 @@ std::optional<QVariant> readValue(Database& db, const QString& sql, const QVaria
   return q.value(0);
 }
 
-QHash<qint64, double> readAmountsByKind(Database& db, const QString& sql, const QVariantMap& values) {
+QHash<qint64, Money> readAmountsByKey(Database& db, const QString& sql, const QVariantMap& values) {
   Statement q(db, sql);
   bindAll(q, values);
   q.exec();
-  QHash<qint64, double> out;
+  QHash<qint64, Money> out;
   while (q.next()) {
-    const qint64 kind = q.value(0).toLongLong();
-    if (!out.contains(kind))
-      out.insert(kind, q.value(1).toDouble());
+    const qint64 key = q.value(0).toLongLong();
+    if (!out.contains(key))
+      out.insert(key, Money::fromNumber(q.value(1).toDouble()));
   }
   return out;
 }

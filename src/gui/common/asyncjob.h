@@ -20,13 +20,13 @@ namespace vh {
 // owner drops the earlier result unseen and requests its work to stop through
 // the stop token it was given. The work must therefore own or share all it
 // uses, never the window's widgets or its database connection.
-// For work the window must wait for, see runInBackground().
-class BackgroundJob final : public QObject {
+// For work the window must wait for, see runAndWait().
+class AsyncJob final : public QObject {
   Q_OBJECT
 
 public:
-  explicit BackgroundJob(QObject* owner);
-  ~BackgroundJob() override;
+  explicit AsyncJob(QObject* owner);
+  ~AsyncJob() override;
 
   // work(std::stop_token) runs on a pool thread; done(result) on this thread,
   // unless the job was started again or cancelled meanwhile.

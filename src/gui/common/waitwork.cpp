@@ -1,4 +1,4 @@
-#include "gui/common/backgroundwork.h"
+#include "gui/common/waitwork.h"
 
 #include "gui/common/messages.h"
 
@@ -75,7 +75,7 @@ protected:
 
 } // namespace
 
-void runInBackground(QWidget* parent, const QString& label, const std::function<void()>& work) {
+void runAndWait(QWidget* parent, const QString& label, const std::function<void()>& work) {
   std::unique_ptr<QThread> thread(QThread::create(work));
   QEventLoop loop;
   QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
@@ -97,8 +97,8 @@ void runInBackground(QWidget* parent, const QString& label, const std::function<
   QApplication::restoreOverrideCursor();
 }
 
-std::function<void(const std::function<void()>&)> backgroundRunner(QWidget* parent, const QString& label) {
-  return [parent, label](const std::function<void()>& work) { runInBackground(parent, label, work); };
+std::function<void(const std::function<void()>&)> waitingRunner(QWidget* parent, const QString& label) {
+  return [parent, label](const std::function<void()>& work) { runAndWait(parent, label, work); };
 }
 
 } // namespace vh

@@ -13,10 +13,10 @@ namespace vh {
 // and keys are dropped (so nothing starts twice), and a note with label
 // appears over parent when the work takes more than a moment. work must not
 // touch a widget or the program's database connection.
-// For work the user may go on without, or supersede, see BackgroundJob.
-void runInBackground(QWidget* parent, const QString& label, const std::function<void()>& work);
+// For work the user may go on without, or supersede, see AsyncJob.
+void runAndWait(QWidget* parent, const QString& label, const std::function<void()>& work);
 
 // The same bound to a window and a label, for code that takes a runner.
-std::function<void(const std::function<void()>&)> backgroundRunner(QWidget* parent, const QString& label);
+std::function<void(const std::function<void()>&)> waitingRunner(QWidget* parent, const QString& label);
 
 } // namespace vh

@@ -1,26 +1,11 @@
-#include "core/documents/documentsettingsrepository.h"
+#include "core/common/sharedsettingsrepository.h"
 
 #include "core/db/database.h"
 #include "core/db/statement.h"
 
 namespace vh {
 
-Result<FirmChoice> DocumentSettingsRepository::firms() {
-  return attempt([&] {
-    FirmChoice choice;
-    Statement q(m_db, QStringLiteral("SELECT Фирма, Умолчание FROM Фирмы ORDER BY ID"));
-    q.exec();
-    while (q.next()) {
-      const QString name = q.text(QStringLiteral("Фирма"));
-      choice.names.append(name);
-      if (q.boolean(QStringLiteral("Умолчание")))
-        choice.defaultName = name;
-    }
-    return choice;
-  });
-}
-
-Result<QHash<QString, QString>> DocumentSettingsRepository::values(const QStringList& keys) {
+Result<QHash<QString, QString>> SharedSettingsRepository::values(const QStringList& keys) {
   return attempt([&] {
     QHash<QString, QString> out;
     for (const QString& key : keys) {
@@ -32,7 +17,7 @@ Result<QHash<QString, QString>> DocumentSettingsRepository::values(const QString
   });
 }
 
-Result<void> DocumentSettingsRepository::store(const SettingValues& values) {
+Result<void> SharedSettingsRepository::store(const SettingValues& values) {
   return attempt([&] {
     Transaction transaction(m_db);
     for (const auto& [key, value] : values) {

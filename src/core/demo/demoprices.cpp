@@ -3,8 +3,6 @@
 #include "core/db/statement.h"
 #include "core/demo/demoparts.h"
 
-#include <cmath>
-
 namespace vh::demo {
 
 namespace {
@@ -31,8 +29,8 @@ void addFirms(Database& db) {
 
 } // namespace
 
-Money addMoney(Database& db, const DemoDataOptions& options) {
-  Money money;
+Prices addPrices(Database& db, const DemoDataOptions& options) {
+  Prices money;
   money.currencies = idsOf(db, QStringLiteral("SELECT ID FROM Валюты ORDER BY ID"));
   Statement rate(db, QStringLiteral("UPDATE Валюты SET Курс=:Курс, Обновлено=:Обновлено WHERE Код=:Код"));
   for (const auto& [code, value] : {std::pair{"USD", 78.4512}, std::pair{"EUR", 91.2370}}) {
@@ -49,7 +47,8 @@ Money addMoney(Database& db, const DemoDataOptions& options) {
   Statement tariffDefault(db, QStringLiteral("INSERT INTO УмолчанияТарифов (Тариф_ID, Валюта_ID, ПоУмолчанию) "
                                              "VALUES (:Тариф_ID, :Валюта_ID, :ПоУмолчанию)"));
   for (int t = 0; t < money.tariffs.size(); ++t) {
-    const QList<double> base = {90000.0 + 30000 * t, 1150.0 + 380 * t, 1000.0 + 330 * t};
+    const QList<Money> base = {Money::fromUnits(90000 + 30000 * t), Money::fromUnits(1150 + 380 * t),
+                               Money::fromUnits(1000 + 330 * t)};
     for (int c = 0; c < money.currencies.size() && c < base.size(); ++c) {
       tariffDefault.bind(QStringLiteral("Тариф_ID"), money.tariffs[t])
           .bind(QStringLiteral("Валюта_ID"), money.currencies[c])
@@ -60,17 +59,17 @@ Money addMoney(Database& db, const DemoDataOptions& options) {
 
   Statement expenseDefault(db, QStringLiteral("INSERT INTO УмолчанияРасходов (Расход_ID, Валюта_ID, ПоУмолчанию) "
                                               "VALUES (:Расход_ID, :Валюта_ID, :ПоУмолчанию)"));
-  const QList<std::pair<const char*, double>> expenseKinds = {{"Таможенное оформление", 12000},
-                                                              {"Страхование груза", 4500},
-                                                              {"Погрузочные работы", 3000},
-                                                              {"Сверхнормативный простой", 8000}};
+  const QList<std::pair<const char*, Money>> expenseKinds = {{"Таможенное оформление", 12000_money},
+                                                             {"Страхование груза", 4500_money},
+                                                             {"Погрузочные работы", 3000_money},
+                                                             {"Сверхнормативный простой", 8000_money}};
   for (const auto& [name, roubles] : expenseKinds) {
     const qint64 id = insertName(db, QStringLiteral("Расходы"), QStringLiteral("Расход"), QString::fromUtf8(name));
     money.expenseKinds.append(id);
     for (int c = 0; c < money.currencies.size() && c < money.rates.size(); ++c) {
       expenseDefault.bind(QStringLiteral("Расход_ID"), id)
           .bind(QStringLiteral("Валюта_ID"), money.currencies[c])
-          .bind(QStringLiteral("ПоУмолчанию"), std::round(roubles / money.rates[c]));
+          .bind(QStringLiteral("ПоУмолчанию"), wholeUnits(roubles.times(1.0 / money.rates[c]).value_or(Money())));
       expenseDefault.exec();
     }
   }

@@ -1,0 +1,93 @@
+// Opening and creating a database on a PostgreSQL server.
+#include "core/db/database.h"
+
+#include "core/db/migrations.h"
+#include "core/db/postgresdialect.h"
+#include "core/db/schemainfo.h"
+#include "core/db/serveraddress.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace vh {
+
+namespace {
+
+// A database to create in must be empty, and fold Cyrillic letters for the
+// case-insensitive search: one made with the "C" character classification
+// folds Latin only.
+void checkEmptyAndCyrillic(const QSqlDatabase& connection, const QStringList& tables, const QString& shown) {
+  if (!tables.isEmpty())
+    fail(Error{QStringLiteral("База данных %1 уже содержит таблицы. Новая база данных не создана, "
+                              "существующие данные не изменены.")
+                   .arg(shown),
+               QStringLiteral("Создайте на сервере пустую базу данных и укажите ее адрес.")});
+  QSqlQuery query(connection);
+  if (!query.exec(QStringLiteral("SELECT lower('ЁЖЯ') = 'ёжя'")) || !query.next() || !query.value(0).toBool())
+    fail(Error{QStringLiteral("База данных %1 не различает строчные и прописные русские буквы.").arg(shown),
+               QStringLiteral("Создайте базу данных в кодировке UTF8 с русской или UTF-8 локалью, например: "
+                              "CREATE DATABASE verholm ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8' "
+                              "TEMPLATE template0.")});
+}
+
+} // namespace
+
+Result<std::unique_ptr<Database>> Database::openPostgres(const QString& address) {
+  return connectPostgres(address, false);
+}
+
+Result<std::unique_ptr<Database>> Database::createPostgres(const QString& address,
+                                                           const std::function<void(Database&)>& fill) {
+  auto connected = connectPostgres(address, true);
+  if (!connected)
+    return connected.error();
+  Database& db = **connected;
+  const Result<void> made = attempt([&] {
+    Transaction transaction(db);
+    runMigrations(db);
+    if (fill)
+      fill(db);
+    transaction.commit();
+  });
+  if (!made)
+    return made.error();
+  return connected;
+}
+
+Result<std::unique_ptr<Database>> Database::connectPostgres(const QString& address, bool creating) {
+  const Result<ServerAddress> parsed = parseServerAddress(address);
+  if (!parsed)
+    return parsed.error();
+  std::unique_ptr<Database> db(new Database(std::make_unique<PostgresDialect>(), newConnectionName(), parsed->shown));
+  {
+    QSqlDatabase connection = QSqlDatabase::addDatabase(db->m_dialect->driverName(), db->m_connectionName);
+    connection.setHostName(parsed->host);
+    connection.setPort(parsed->port);
+    connection.setUserName(parsed->user);
+    connection.setDatabaseName(parsed->database);
+    connection.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=Verholm"));
+    if (!connection.open())
+      return serverOpenError(*parsed, connection.lastError());
+  }
+  const Result<void> checked = attempt([&] {
+    QSqlDatabase connection = db->connection();
+    db->m_dialect->prepareConnection(connection);
+    const QStringList tables = readTableNames(connection, *db->m_dialect);
+    if (creating) {
+      checkEmptyAndCyrillic(connection, tables, parsed->shown);
+      return;
+    }
+    const SchemaInfo info =
+        tables.contains(QStringLiteral("schema_info")) ? readSchemaInfo(connection, *db->m_dialect) : SchemaInfo{};
+    if (!info.ours)
+      fail(notOursText(parsed->shown, true));
+    if (info.version > currentSchemaVersion())
+      fail(newerSchemaText(parsed->shown, true, info.version));
+    runMigrations(*db);
+  });
+  if (!checked)
+    return checked.error();
+  return db;
+}
+
+} // namespace vh
