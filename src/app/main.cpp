@@ -1,5 +1,6 @@
 // Verholm: the order register of an international road haulage forwarder.
 #include "core/app/databasesetup.h"
+#include "core/common/wordforms.h"
 #include "core/db/database.h"
 #include "core/db/databasecopy.h"
 #include "gui/app/startup.h"
@@ -16,6 +17,10 @@
 namespace {
 
 const char* const kDefaultAdminPassword = "admin";
+
+QString rowCount(qint64 rows) {
+  return vh::counted(quint64(rows), "строка", "строки", "строк");
+}
 
 bool wantsConsole(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -80,14 +85,12 @@ int runConsole(int argc, char** argv) {
     }
     qint64 rows = 0;
     for (const vh::CopiedTable& table : *copied) {
-      out << QStringLiteral("  %1: %2 строк, совпадает").arg(table.table).arg(table.target) << Qt::endl;
+      out << QStringLiteral("  %1: %2, совпадает").arg(table.table, rowCount(table.target)) << Qt::endl;
       rows += table.target;
     }
-    out << QStringLiteral("Скопировано %1 строк в %2 таблицах в %3. Число строк каждой таблицы совпадает с "
-                          "источником.")
-               .arg(rows)
-               .arg(copied->size())
-               .arg(vh::Database::shownLocation(to))
+    out << QStringLiteral("Скопировано в %1: %2 в %3. Число строк каждой таблицы совпадает с источником.")
+               .arg(vh::Database::shownLocation(to), rowCount(rows),
+                    vh::counted(quint64(copied->size()), "таблице", "таблицах", "таблицах"))
         << Qt::endl;
     return 0;
   }

@@ -1,8 +1,11 @@
+#include "core/db/database.h"
+#include "core/db/statement.h"
 #include "gui/app/startup.h"
 #include "support/fakes.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -86,6 +89,42 @@ private Q_SLOTS:
     QVERIFY(missing.err.contains(QStringLiteral("Укажите, куда копировать")));
   }
 
+  // A copy killed midway leaves no file under the target's name, only its
+  // hidden unfinished copy, which the retry clears before it copies.
+  void interruptedCopyLeavesNoFile() {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("Офис.db"));
+    const QString target = dir.filePath(QStringLiteral("Копия.db"));
+    const QString unfinished = dir.filePath(QStringLiteral(".Копия.db.part"));
+    QCOMPARE(runProgram({QStringLiteral("--create-database"), source}).exitCode, 0);
+    {
+      auto db = Database::openSqlite(source);
+      VH_VERIFY_OK(db);
+      // Enough rows that copying them takes a while.
+      Statement fill(**db, QStringLiteral("INSERT INTO Протокол (Действие, Логин, Детализация) WITH RECURSIVE "
+                                          "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                                          "SELECT 'запись', 'test', printf('%0400d', i) FROM n"));
+      fill.exec();
+    }
+    QProcess copy;
+    copy.start(binary(), {QStringLiteral("--copy-database"), source, target});
+    QByteArray said;
+    while (!said.contains("Протокол") && copy.waitForReadyRead(60000))
+      said += copy.readAllStandardOutput();
+    QVERIFY2(said.contains("Протокол"), said.constData());
+    copy.kill();
+    QVERIFY(copy.waitForFinished(20000));
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(QFileInfo::exists(unfinished));
+
+    const Run again = runProgram({QStringLiteral("--copy-database"), source, target});
+    QCOMPARE(again.exitCode, 0);
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QVERIFY2(left == (QStringList{QStringLiteral("Копия.db"), QStringLiteral("Офис.db")}), qPrintable(left.join(u' ')));
+    VH_VERIFY_OK(Database::checkSqliteFile(target));
+    QVERIFY2(again.out.contains(QStringLiteral("совпадает с источником")), qPrintable(again.out));
+  }
+
   void saysHowToRunWithoutADisplay() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -100,10 +139,20 @@ private Q_SLOTS:
     writeFile(dir.filePath(QStringLiteral("config.ini")), "[Common]\nDataBasePath=/nowhere/deleted.db\n");
     test::RecordingMessages messages;
     QCOMPARE(vh::runProgram(*qApp, dir.path()), 1);
-    QCOMPARE(messages.texts(), QStringList{"Не найден файл базы данных \"Verholm.db\".\nПрограмма будет закрыта."});
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("Не найден файл базы данных \"/nowhere/deleted.dbVerholm.db\".\nПуть задан в "
+                                        "файле «%1»: DataBasePath=/nowhere/deleted.db\nПрограмма будет закрыта.")
+                             .arg(dir.filePath(QStringLiteral("config.ini")))});
     QCOMPARE(messages.last().caption, QStringLiteral("Ошибка"));
     QCOMPARE(messages.last().icon, QMessageBox::Critical);
     QCOMPARE(messages.last().buttons, QMessageBox::Ok);
+
+    // Without config.ini: the default file next to the program.
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("config.ini"))));
+    QCOMPARE(vh::runProgram(*qApp, dir.path()), 1);
+    QCOMPARE(messages.last().text, QStringLiteral("Не найден файл базы данных \"%1\".\nПуть по умолчанию: файл "
+                                                  "Verholm.db в папке программы.\nПрограмма будет закрыта.")
+                                       .arg(dir.filePath(QStringLiteral("Verholm.db"))));
   }
 
   // config.ini names a server that does not answer: the message names the

@@ -29,12 +29,12 @@ void runScript(const QStringList& arguments) {
 
 } // namespace
 
-SmtpTestServer::SmtpTestServer(Mode mode, const QStringList& rejected) {
+SmtpTestServer::SmtpTestServer(Mode mode, const QStringList& rejected, const QString& user) {
   if (!m_dir.isValid())
     qFatal("cannot create a temporary folder");
   QStringList arguments{script(), m_dir.path()};
-  arguments << QStringLiteral("--user") << QString::fromUtf8(kUser) << QStringLiteral("--password")
-            << QString::fromUtf8(kPassword);
+  arguments << QStringLiteral("--user") << (user.isEmpty() ? QString::fromUtf8(kUser) : user)
+            << QStringLiteral("--password") << QString::fromUtf8(kPassword);
   if (mode == Mode::StartTls || mode == Mode::ImplicitTls) {
     runScript({m_dir.path(), QStringLiteral("--make-certificates")});
     arguments << (mode == Mode::StartTls ? QStringLiteral("--starttls") : QStringLiteral("--implicit-tls"))

@@ -29,8 +29,9 @@ public:
     Silent,
   };
 
-  // The server refuses the rejected recipients with a 550.
-  explicit SmtpTestServer(Mode mode = Mode::Plain, const QStringList& rejected = {});
+  // The server refuses the rejected recipients with a 550; its account is
+  // user (kUser unless given) with kPassword.
+  explicit SmtpTestServer(Mode mode = Mode::Plain, const QStringList& rejected = {}, const QString& user = {});
   ~SmtpTestServer();
   SmtpTestServer(const SmtpTestServer&) = delete;
   SmtpTestServer& operator=(const SmtpTestServer&) = delete;

@@ -244,4 +244,52 @@ TestSession::TestSession(bool demo, const QList<PermissionRow>& rights) : m_data
   m_context->startSession(session);
 }
 
+void TestDatabase::damageTable(const QString& table) {
+  damageFile([&table](const QString& file) { test::damageTable(file, table); });
+}
+
+void TestDatabase::damageFreeList() {
+  damageFile([](const QString& file) { test::damageFreeList(file); });
+}
+
+void TestDatabase::damageFile(const std::function<void(const QString&)>& damage) {
+  // The log folded in first, so that the file alone holds the data.
+  QSqlQuery(m_db->connection()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+  m_db->close();
+  damage(path());
+  if (const Result<void> reopened = m_db->switchTo(path()); !reopened)
+    qFatal("cannot open the damaged database: %s", qPrintable(reopened.error().text));
+}
+
+namespace {
+
+void overwrite(const QString& path, qint64 offset, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite) || !file.seek(offset) || file.write(bytes) != bytes.size())
+    qFatal("cannot damage %s", qPrintable(path));
+}
+
+} // namespace
+
+void damageTable(const QString& path, const QString& table) {
+  qint64 offset = 0;
+  {
+    auto db = Database::openSqlite(path);
+    if (!db)
+      qFatal("cannot open %s: %s", qPrintable(path), qPrintable(db.error().text));
+    Statement page(**db, QStringLiteral("SELECT page_size FROM pragma_page_size"));
+    Statement root(**db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name=:t"));
+    root.bind(QStringLiteral("t"), table);
+    if (!page.first() || !root.first())
+      qFatal("no table %s in %s", qPrintable(table), qPrintable(path));
+    offset = (root.integer(QStringLiteral("rootpage")) - 1) * page.integer(QStringLiteral("page_size"));
+  }
+  overwrite(path, offset, QByteArray(16, '\xff'));
+}
+
+void damageFreeList(const QString& path) {
+  // The header's count of free pages, a big-endian number at byte 36.
+  overwrite(path, 36, QByteArray("\x00\x01\x86\x9f", 4));
+}
+
 } // namespace vh::test

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace vh::test {
@@ -53,11 +54,27 @@ public:
   // on another workplace has.
   std::unique_ptr<Database> openAnother() const;
 
+  // A file only: damages it as damageTable() or damageFreeList() does, the
+  // connection closed meanwhile and open again afterwards.
+  void damageTable(const QString& table);
+  void damageFreeList();
+
 private:
+  void damageFile(const std::function<void(const QString&)>& damage);
+
   QTemporaryDir m_dir;
   QString m_serverName; // the database on the server, when onServer()
   std::unique_ptr<Database> m_db;
 };
+
+// Damage a failing disk may do to the database file at path, which no
+// connection has open; the file still opens, and the engine's checks find
+// it. damageTable overwrites the table's first page with bytes no page starts
+// with, so the table cannot be read. damageFreeList makes the file's count of
+// unused pages wrong: every table still reads, and a copy carries on without
+// a word.
+void damageTable(const QString& path, const QString& table);
+void damageFreeList(const QString& path);
 
 // A database with a logged-in user, for driving windows.
 class TestSession final {

@@ -1,12 +1,12 @@
 #include "core/app/config.h"
 
+#include "core/app/inifile.h"
 #include "core/db/database.h"
 #include "core/documents/documentfile.h"
 #include "core/rates/cbrratesource.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace vh {
 
@@ -17,45 +17,47 @@ namespace {
 
 constexpr auto kMaxRatesTimeout = std::chrono::duration_cast<std::chrono::seconds>(CbrRateSource::kMaxTimeout);
 
-std::chrono::seconds readTimeout(const QVariant& configured) {
+std::chrono::seconds readTimeout(const QString& configured) {
   bool ok = false;
-  const int seconds = configured.toString().trimmed().toInt(&ok);
+  const int seconds = configured.trimmed().toInt(&ok);
   if (!ok || seconds <= 0)
     return kMaxRatesTimeout;
   return std::min(std::chrono::seconds(seconds), kMaxRatesTimeout);
 }
 
+QString readValue(const IniFile& ini, const char* section, const char* key) {
+  return ini.value(QLatin1String(section), QLatin1String(key)).trimmed();
+}
+
 // An empty or missing value keeps the default.
-void readText(const QSettings& ini, const char* key, QString& value) {
-  const QString configured = ini.value(QLatin1String(key)).toString().trimmed();
+void readText(const IniFile& ini, const char* section, const char* key, QString& value) {
+  const QString configured = readValue(ini, section, key);
   if (!configured.isEmpty())
     value = configured;
 }
 
 // A whole number above zero, or the default.
-int readPositive(const QSettings& ini, const char* key, int fallback) {
+int readPositive(const IniFile& ini, const char* section, const char* key, int fallback) {
   bool ok = false;
-  const int configured = ini.value(QLatin1String(key)).toString().trimmed().toInt(&ok);
+  const int configured = readValue(ini, section, key).toInt(&ok);
   return ok && configured > 0 ? configured : fallback;
 }
 
 } // namespace
 
 AppConfig::AppConfig(const QString& programFolder) : m_programFolder(programFolder), m_ratesTimeout(kMaxRatesTimeout) {
-  if (QFileInfo::exists(iniPath())) {
-    QSettings ini(iniPath(), QSettings::IniFormat);
-    m_databasePath = ini.value(QStringLiteral("Common/DataBasePath")).toString().trimmed();
-    readText(ini, "Rates/BaseUrl", m_ratesBaseUrl);
-    m_ratesTimeout = readTimeout(ini.value(QStringLiteral("Rates/TimeoutSeconds")));
-    m_documentsFolder = ini.value(QStringLiteral("Documents/Folder")).toString().trimmed();
-    readText(ini, "Backups/Folder", m_backups.folder);
-    m_backups.keep = readPositive(ini, "Backups/Keep", m_backups.keep);
-    readText(ini, "Support/Email", m_support.email);
-    readText(ini, "Support/Site", m_support.site);
-    readText(ini, "Support/ProductPage", m_support.productPage);
-    m_mailTimeout = std::chrono::seconds(readPositive(ini, "Mail/TimeoutSeconds", int(m_mailTimeout.count())));
-    readText(ini, "Mail/CaFile", m_mailCaFile);
-  }
+  const IniFile ini = IniFile::read(iniPath());
+  m_databasePath = readValue(ini, "Common", "DataBasePath");
+  readText(ini, "Rates", "BaseUrl", m_ratesBaseUrl);
+  m_ratesTimeout = readTimeout(readValue(ini, "Rates", "TimeoutSeconds"));
+  m_documentsFolder = readValue(ini, "Documents", "Folder");
+  readText(ini, "Backups", "Folder", m_backups.folder);
+  m_backups.keep = readPositive(ini, "Backups", "Keep", m_backups.keep);
+  readText(ini, "Support", "Email", m_support.email);
+  readText(ini, "Support", "Site", m_support.site);
+  readText(ini, "Support", "ProductPage", m_support.productPage);
+  m_mailTimeout = std::chrono::seconds(readPositive(ini, "Mail", "TimeoutSeconds", int(m_mailTimeout.count())));
+  readText(ini, "Mail", "CaFile", m_mailCaFile);
 }
 
 QString AppConfig::iniPath() const {
@@ -89,12 +91,12 @@ QString AppConfig::resolveDatabasePath(const QString& configured, const QString&
 
 Result<void> AppConfig::storeDatabasePath(const QString& programFolder, const QString& path) {
   const QString file = AppConfig(programFolder).iniPath();
-  QSettings ini(file, QSettings::IniFormat);
-  ini.setValue(QStringLiteral("Common/DataBasePath"), path);
-  ini.sync();
-  if (ini.status() != QSettings::NoError)
-    return Error{QStringLiteral("Не удалось записать файл настроек «%1».").arg(QDir::toNativeSeparators(file))};
-  return {};
+  // The other keys are written back: a file that cannot be read is not overwritten.
+  if (QFileInfo::exists(file) && !QFileInfo(file).isReadable())
+    return Error{QStringLiteral("Не удалось прочитать файл настроек «%1».").arg(QDir::toNativeSeparators(file))};
+  IniFile ini = IniFile::read(file);
+  ini.setValue(QStringLiteral("Common"), QStringLiteral("DataBasePath"), path);
+  return ini.write(file);
 }
 
 } // namespace vh

@@ -1,9 +1,12 @@
 #include "core/db/databasecopy.h"
 
+#include "core/common/wordforms.h"
 #include "core/db/database.h"
 #include "core/db/enginefailure.h"
 #include "core/db/statement.h"
+#include "core/maintenance/sqlitefile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlField>
@@ -110,12 +113,54 @@ QList<CopiedTable> copyRows(Database& source, Database& target, const std::funct
   QStringList different;
   for (const CopiedTable& t : copied) {
     if (t.source != t.target)
-      different.append(QStringLiteral("%1: %2 строк в источнике, %3 в копии").arg(t.table).arg(t.source).arg(t.target));
+      different.append(QStringLiteral("%1: %2 в источнике, %3 в копии")
+                           .arg(t.table, counted(quint64(t.source), "строка", "строки", "строк"))
+                           .arg(t.target));
   }
   if (!different.isEmpty())
     fail(Error{QStringLiteral("Копия не совпадает с источником по числу строк; база данных не скопирована."),
                different.join(u'\n')});
   return copied;
+}
+
+// The name a new file is written under until it is whole: hidden beside it,
+// one per target, so that a retry finds what an interrupted copy left.
+QString unfinishedName(const QString& path) {
+  const QFileInfo info(path);
+  return QDir(info.absolutePath()).filePath(u'.' + info.fileName() + QStringLiteral(".part"));
+}
+
+// Fills a new database file under a temporary name in its folder and gives
+// it its name only once the copy is whole: a copy that fails, or a program
+// killed midway, never leaves a database that passes for the copy.
+Result<void> copyToNewFile(const QString& to, const std::function<void(Database&)>& fill) {
+  if (QFileInfo::exists(to))
+    return Error{QStringLiteral("Файл «%1» уже существует. База данных не скопирована, существующий файл не изменен.")
+                     .arg(QDir::toNativeSeparators(to))};
+  const QString part = unfinishedName(to);
+  if (QFileInfo::exists(part)) {
+    if (SqliteFile::beingWritten(part))
+      return Error{QStringLiteral("В файл «%1» сейчас копирует базу данных другая копия программы.")
+                       .arg(QDir::toNativeSeparators(to))};
+    Database::removeFiles(part); // left by a copy that was cut short
+  }
+  auto target = Database::createSqlite(part);
+  if (!target)
+    return target.error();
+  Result<void> done = attempt([&] {
+    Transaction transaction(**target);
+    fill(**target);
+    transaction.commit();
+  });
+  // Closed first: the last connection folds its log into the file.
+  target.value().reset();
+  if (done)
+    done = SqliteFile::moveToNewName(part, to);
+  if (!done) {
+    Database::removeFiles(part);
+    return done.error();
+  }
+  return {};
 }
 
 } // namespace
@@ -136,19 +181,8 @@ Result<QList<CopiedTable>> copyDatabase(const QString& from, const QString& to,
       return target.error();
     return copied;
   }
-  auto target = Database::createSqlite(to);
-  if (!target)
-    return target.error();
-  const Result<void> filled = attempt([&] {
-    Transaction transaction(**target);
-    fill(**target);
-    transaction.commit();
-  });
-  if (!filled) {
-    target.value().reset();
-    Database::removeFiles(to);
-    return filled.error();
-  }
+  if (const Result<void> written = copyToNewFile(to, fill); !written)
+    return written.error();
   return copied;
 }
 

@@ -20,7 +20,9 @@ struct CopiedTable final {
 // server database, into a new file or an empty server database, keeping the
 // rows' IDs; new rows on the target get IDs past them. All of it runs in one
 // transaction and ends with the row counts of every table compared: on any
-// failure or difference the target is left empty (a new file is removed).
+// failure or difference the target is left empty. A new file is written
+// under a hidden name beside it and takes its name only when whole, so an
+// interrupted copy leaves no file under the name (a retry clears what it left).
 // progress hears the name of each table as its copy begins.
 Result<QList<CopiedTable>> copyDatabase(const QString& from, const QString& to,
                                         const std::function<void(const QString&)>& progress = {});

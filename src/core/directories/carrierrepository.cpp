@@ -21,16 +21,33 @@ NamedTable CarrierRepository::table() {
   return t;
 }
 
+namespace {
+
+std::optional<CarrierRecord> firstCarrier(Statement& q) {
+  if (!q.first())
+    return std::nullopt;
+  return CarrierRecord{q.integer(QStringLiteral("ID")), q.text(QStringLiteral("Исполнитель")),
+                       q.text(QStringLiteral("Телефон")), q.text(QStringLiteral("Факс")),
+                       q.text(QStringLiteral("EMAIL"))};
+}
+
+} // namespace
+
 Result<std::optional<CarrierRecord>> CarrierRepository::find(const QString& name) {
-  return attempt([&]() -> std::optional<CarrierRecord> {
+  return attempt([&] {
     Statement q(m_db, QStringLiteral("SELECT ID, Исполнитель, Телефон, Факс, EMAIL FROM Исполнители "
                                      "WHERE Исполнитель=:Исполнитель ORDER BY ID"));
     q.bind(QStringLiteral("Исполнитель"), name);
-    if (!q.first())
-      return std::nullopt;
-    return CarrierRecord{q.integer(QStringLiteral("ID")), q.text(QStringLiteral("Исполнитель")),
-                         q.text(QStringLiteral("Телефон")), q.text(QStringLiteral("Факс")),
-                         q.text(QStringLiteral("EMAIL"))};
+    return firstCarrier(q);
+  });
+}
+
+Result<std::optional<CarrierRecord>> CarrierRepository::ofOrder(qint64 orderId) {
+  return attempt([&] {
+    Statement q(m_db, QStringLiteral("SELECT И.ID, И.Исполнитель, И.Телефон, И.Факс, И.EMAIL FROM Заявки З "
+                                     "JOIN Исполнители И ON И.ID = З.Исполнитель_ID WHERE З.ID=:ID"));
+    q.bind(QStringLiteral("ID"), orderId);
+    return firstCarrier(q);
   });
 }
 

@@ -30,6 +30,8 @@ public:
 
   // The first carrier of this name.
   Result<std::optional<CarrierRecord>> find(const QString& name);
+  // The carrier of an order; nothing when it has none or it was deleted.
+  Result<std::optional<CarrierRecord>> ofOrder(qint64 orderId);
   // Whether a carrier other than exceptId has the name, letter case ignored.
   Result<bool> nameTaken(const QString& name, qint64 exceptId = 0);
   // Both write their journal entry with the change. A carrier stored before

@@ -8,7 +8,26 @@
 namespace vh {
 
 namespace {
+
 const QString kReports = QStringLiteral("Отчеты");
+
+// Takes path, or the first free "name_2.ext", "name_3.ext", ... beside it,
+// by creating the file empty: another program saving at the same moment
+// takes the next one. False when no file could be created there (the saving
+// then says why).
+bool reserveName(QString& path) {
+  const QFileInfo info(path);
+  for (int n = 2; n < 1000; ++n) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+      return true;
+    if (!file.exists())
+      return false;
+    path = info.dir().filePath(QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix()));
+  }
+  return false;
+}
+
 } // namespace
 
 QString resolveDocumentsFolder(const QString& configured, const QString& programFolder) {
@@ -40,12 +59,14 @@ QString clientListFileName(const QDate& day) {
   return QStringLiteral("Клиенты_%1.docx").arg(day.toString(Qt::ISODate));
 }
 
-Result<QString> saveDocument(const QString& folder, const QString& fileName, const QByteArray& bytes) {
+Result<QString> saveDocument(const QString& folder, const QString& fileName, const QByteArray& bytes,
+                             ExistingDocument existing) {
   if (!QDir().mkpath(folder))
     return Error{QStringLiteral("Не удалось создать папку для документов %1.\nУкажите другую папку в config.ini "
                                 "(раздел [Documents], ключ Folder).")
                      .arg(QDir::toNativeSeparators(folder))};
-  const QString path = QDir(folder).filePath(fileName);
+  QString path = QDir(folder).filePath(fileName);
+  const bool reserved = existing == ExistingDocument::Keep && reserveName(path);
   QSaveFile file(path);
   // The new file replaces the old one by a rename; the old file's own
   // permissions are not a reason to keep it.
@@ -54,6 +75,8 @@ Result<QString> saveDocument(const QString& folder, const QString& fileName, con
   if (!written) {
     const QString reason = file.errorString();
     file.cancelWriting();
+    if (reserved)
+      QFile::remove(path);
     return Error{QStringLiteral("Не удалось сохранить документ %1: %2.\nВозможно, файл открыт в другой программе "
                                 "или нет прав на запись в эту папку.")
                      .arg(QDir::toNativeSeparators(path), reason)};

@@ -44,31 +44,53 @@ QList<Match> findPlaceholders(const QString& text, const Placeholders& values) {
   return matches;
 }
 
-// The <w:t> elements of paragraph p, in order, without those of paragraphs
-// nested in it (text boxes), which are filled on their own.
-void collectTexts(pugi::xml_node node, QList<pugi::xml_node>& out) {
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    const char* name = child.name();
-    if (std::strcmp(name, "w:p") == 0)
+// Visits the nodes under root in document order; visit returns whether to go
+// into the node's children. A loop, not recursion: a file nested however
+// deep cannot exhaust the stack.
+template <typename Visit> void walk(pugi::xml_node root, Visit visit) {
+  pugi::xml_node node = root.first_child();
+  while (node) {
+    if (visit(node) && node.first_child()) {
+      node = node.first_child();
       continue;
-    if (std::strcmp(name, "w:t") == 0)
-      out.append(child);
-    else
-      collectTexts(child, out);
+    }
+    while (!node.next_sibling()) {
+      node = node.parent();
+      if (node == root)
+        return;
+    }
+    node = node.next_sibling();
   }
 }
 
-void collectParagraphs(pugi::xml_node node, QList<pugi::xml_node>& out) {
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (std::strcmp(child.name(), "w:p") == 0)
-      out.append(child);
-    collectParagraphs(child, out);
-  }
+bool named(pugi::xml_node node, const char* name) {
+  return std::strcmp(node.name(), name) == 0;
+}
+
+// The <w:t> elements of paragraph p, in order, without those of paragraphs
+// nested in it (text boxes), which are filled on their own.
+QList<pugi::xml_node> textsOf(pugi::xml_node paragraph) {
+  QList<pugi::xml_node> out;
+  walk(paragraph, [&](pugi::xml_node node) {
+    if (named(node, "w:t"))
+      out.append(node);
+    return !named(node, "w:p") && !named(node, "w:t");
+  });
+  return out;
+}
+
+QList<pugi::xml_node> paragraphsOf(pugi::xml_node root) {
+  QList<pugi::xml_node> out;
+  walk(root, [&](pugi::xml_node node) {
+    if (named(node, "w:p"))
+      out.append(node);
+    return true;
+  });
+  return out;
 }
 
 void fillParagraph(pugi::xml_node paragraph, const Placeholders& values) {
-  QList<pugi::xml_node> texts;
-  collectTexts(paragraph, texts);
+  const QList<pugi::xml_node> texts = textsOf(paragraph);
   QString joined;
   QList<qsizetype> starts;
   for (const pugi::xml_node& t : texts) {
@@ -113,9 +135,7 @@ Result<QByteArray> fillPart(const QByteArray& xml, const Placeholders& values) {
       pugi::encoding_utf8);
   if (!parsed)
     return Error{QString::fromUtf8(parsed.description())};
-  QList<pugi::xml_node> paragraphs;
-  collectParagraphs(document, paragraphs);
-  for (const pugi::xml_node& paragraph : paragraphs)
+  for (const pugi::xml_node& paragraph : paragraphsOf(document))
     fillParagraph(paragraph, values);
   std::ostringstream out;
   document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
@@ -133,7 +153,7 @@ bool isFilledPart(const QString& name) {
 Result<QByteArray> fillDocxTemplate(const QByteArray& docx, const Placeholders& values) {
   auto archive = ZipArchive::read(docx);
   if (!archive)
-    return Error{QStringLiteral("файл не является документом Word (.docx): ") + archive.error().text};
+    return Error{QStringLiteral("файл не является документом Word (.docx) или поврежден: ") + archive.error().text};
   if (!archive->find(QStringLiteral("word/document.xml")))
     return Error{QStringLiteral("в файле нет текста документа Word (word/document.xml)")};
   ZipArchive filled = *archive;

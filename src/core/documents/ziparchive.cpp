@@ -1,12 +1,26 @@
 #include "core/documents/ziparchive.h"
 
+#include "core/common/wordforms.h"
+
+#include <QSet>
+
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace vh {
 
 namespace {
+
+// All parts of a document together; a request template with pictures takes a few megabytes.
+constexpr zip_uint64_t kMaxUnpackedBytes = 256 * 1024 * 1024;
+// Deflate shrinks data at most about 1032 times.
+constexpr zip_uint64_t kMaxDeflateRatio = 1100;
+
+QString bytesText(quint64 bytes) {
+  return counted(bytes, "байт", "байта", "байт");
+}
 
 QString zipErrorText(zip_error_t* error) {
   return QString::fromLocal8Bit(zip_error_strerror(error));
@@ -43,22 +57,42 @@ Result<ZipArchive> ZipArchive::read(const QByteArray& bytes) {
   }
   zip_error_fini(&error);
 
+  // The sizes an archive declares are believed only as far as its own bytes
+  // can hold them, so that a damaged or hostile file never makes the program
+  // set aside more memory than it has.
+  const zip_uint64_t mostUnpacked = std::min(kMaxUnpackedBytes, zip_uint64_t(bytes.size()) * kMaxDeflateRatio);
+  zip_uint64_t unpacked = 0;
+  QSet<QString> names;
   ZipArchive out;
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+    if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+        !(stat.valid & ZIP_STAT_NAME))
       return Error{zipErrorText(zip_get_error(archive.get()))};
+    const QString name = QString::fromUtf8(stat.name);
+    // Two parts of one name would be read as one and written as the other.
+    if (names.contains(name))
+      return Error{QStringLiteral("часть %1 записана в архиве дважды").arg(name)};
+    names.insert(name);
+    if (stat.size > mostUnpacked - unpacked)
+      return Error{QStringLiteral("часть %1 объявляет размер %2: столько не помещается в файле размером %3 (и "
+                                  "больше допустимых %4 МБ)")
+                       .arg(name, bytesText(stat.size), bytesText(quint64(bytes.size())))
+                       .arg(kMaxUnpackedBytes / (1024 * 1024))};
+    unpacked += stat.size;
     zip_file_t* file = zip_fopen_index(archive.get(), zip_uint64_t(i), 0);
     if (!file)
-      return Error{zipErrorText(zip_get_error(archive.get()))};
+      return Error{QStringLiteral("часть %1 не читается: %2").arg(name, zipErrorText(zip_get_error(archive.get())))};
     QByteArray data(qsizetype(stat.size), Qt::Uninitialized);
     const zip_int64_t read = zip_fread(file, data.data(), stat.size);
+    const QString reason = zipErrorText(zip_file_get_error(file));
     zip_fclose(file);
     if (read != zip_int64_t(stat.size))
-      return Error{zipErrorText(zip_get_error(archive.get()))};
-    out.m_entries.append({QString::fromUtf8(stat.name), std::move(data)});
+      return Error{QStringLiteral("часть %1 повреждена: %2")
+                       .arg(name, read < 0 ? reason : QStringLiteral("она короче объявленного размера"))};
+    out.m_entries.append({name, std::move(data)});
   }
   return out;
 }

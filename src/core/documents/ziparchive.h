@@ -17,7 +17,9 @@ public:
     QByteArray data;
   };
 
-  // Reads every part of an archive; an error when the bytes are not one.
+  // Reads every part of an archive; an error when the bytes are not one, when
+  // a part declares more than the archive can hold (or than a document may
+  // take), or when two parts have one name.
   static Result<ZipArchive> read(const QByteArray& bytes);
   // The archive's bytes, every part deflated.
   Result<QByteArray> write() const;

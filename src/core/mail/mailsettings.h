@@ -18,8 +18,13 @@ class Database;
 struct MailSettings final {
   QString host;     // "SMTP"
   QString port;     // "PORT"
-  QString login;    // "MAIL_LOGIN", also the sender's address
+  QString login;    // "MAIL_LOGIN": an address, or a user name of the server
   QString password; // "MAIL_PASS"
+  // "MAIL_FROM": the sender's address; empty: the login, when it is an address.
+  QString sender = {};
+  // "MAIL_UNENCRYPTED" ("1"): the office lets the login and the message go to
+  // a server that offers no encryption.
+  bool allowUnencrypted = false;
 };
 
 class MailSettingsRepository final {
@@ -27,7 +32,7 @@ public:
   explicit MailSettingsRepository(Database& db) : m_db(db) {}
 
   Result<MailSettings> load();
-  // All four or none.
+  // All of them or none.
   Result<void> store(const MailSettings& settings);
 
 private:
@@ -35,7 +40,7 @@ private:
 };
 
 // Which box of the mail window holds a mistake.
-enum class MailField { Recipients, Host, Port, Login };
+enum class MailField { Recipients, Host, Port, Login, Sender };
 
 struct MailMistake final {
   MailField field;

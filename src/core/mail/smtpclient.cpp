@@ -281,6 +281,15 @@ QString failureText(const SmtpServer& server, const Attempt& attempt) {
   }
 }
 
+QString unencryptedRefusal(const SmtpServer& server) {
+  return QStringLiteral("Почтовый сервер %1:%2 не предлагает шифрование (STARTTLS). Логин, пароль и письмо не "
+                        "отправлены: по незащищенному соединению их может прочитать посторонний.\n\nЕсли сервер "
+                        "находится в защищенной сети офиса, отметьте «Разрешить без шифрования» в настройках почты; "
+                        "иначе укажите порт 465 или сервер с шифрованием.")
+      .arg(server.host)
+      .arg(server.port);
+}
+
 } // namespace
 
 MailSecurity securityForPort(int port) {
@@ -316,11 +325,17 @@ Result<void> sendMail(const SmtpServer& server, const QString& from, const QStri
   initialiseCurl();
   // STARTTLS is demanded first, so that a server offering it never sees the
   // password in plain text; only a server that does not offer it at all is
-  // asked again without.
+  // asked again without, and only when the office allowed it.
   const bool implicitTls = server.security == MailSecurity::ImplicitTls;
   Attempt outcome = attempt(server, CURLUSESSL_ALL, from, recipients, message, stop);
-  if (!implicitTls && outcome.code == CURLE_USE_SSL_FAILED && !outcome.conversation.startTlsOffered)
+  if (!implicitTls && outcome.code == CURLE_USE_SSL_FAILED && !outcome.conversation.startTlsOffered) {
+    if (!server.allowUnencrypted) {
+      const QString text = unencryptedRefusal(server);
+      qCWarning(lcMail).noquote() << "mail not sent:" << text;
+      return Error{text};
+    }
     outcome = attempt(server, CURLUSESSL_NONE, from, recipients, message, stop);
+  }
   if (outcome.cancelled || outcome.code == CURLE_ABORTED_BY_CALLBACK)
     return Error{kMailCancelled};
   if (outcome.code == CURLE_OK)

@@ -15,8 +15,9 @@ namespace vh {
 enum class MailSecurity {
   // TLS from the first byte (port 465, "smtps").
   ImplicitTls,
-  // STARTTLS whenever the server offers it, plain text otherwise. A server
-  // that offers it and then refuses it gets no password in plain text.
+  // STARTTLS before the login. A server that offers no STARTTLS gets the
+  // login only when SmtpServer::allowUnencrypted says so; one that offers it
+  // and then fails to start it never does.
   StartTlsWhenOffered,
 };
 
@@ -35,6 +36,10 @@ struct SmtpServer final {
   std::chrono::seconds timeout{180};
   // PEM file of the certificate authorities to trust; empty: the system's.
   QString caFile;
+  // The office allows plain text to a server that offers no encryption (a
+  // server inside its own network); otherwise such a server is refused, since
+  // anyone on the way could have struck the offer out.
+  bool allowUnencrypted = false;
 };
 
 // The host as libcurl and the certificate check want it: the ASCII form of

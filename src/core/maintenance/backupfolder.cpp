@@ -17,9 +17,23 @@ namespace {
 
 const QString kStampFormat = QStringLiteral("yyyy-MM-dd_HH-mm-ss");
 const QString kPartSuffix = QStringLiteral(".part");
+const QString kNotMade = QStringLiteral("Резервная копия базы данных не создана: %1.");
 // A copy left half-written by a program that ended during a backup; younger
 // ones may belong to another program backing up right now.
 constexpr qint64 kLeftoverAgeSeconds = 3600;
+
+// The moment in a backup's name: "_2026-12-11_09-30-15.db" after the
+// database's name (whole), or at the end of any name (anywhere).
+std::optional<QDateTime> stampOf(QStringView name, bool whole) {
+  static const QRegularExpression stamp(QStringLiteral("_(\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})\\.db$"));
+  const QRegularExpressionMatch match = stamp.match(name);
+  if (!match.hasMatch() || (whole ? match.capturedStart() != 0 : match.capturedStart() == 0))
+    return std::nullopt;
+  const QDateTime moment = QDateTime::fromString(match.captured(1), kStampFormat);
+  if (!moment.isValid())
+    return std::nullopt;
+  return moment;
+}
 
 QString samePlace(const QString& path) {
   const QFileInfo info(path);
@@ -36,28 +50,25 @@ BackupFolder::BackupFolder(const QString& databasePath, const BackupSettings& se
   m_folder = QDir::cleanPath(databaseFolder.absoluteFilePath(settings.folder));
 }
 
-QString BackupFolder::fileNameFor(const QDateTime& moment) const {
-  return m_baseName + u'_' + moment.toString(kStampFormat) + QStringLiteral(".db");
+QString BackupFolder::fileNameFor(const QDateTime& moment, const QString& mark) const {
+  return m_baseName + u'_' + moment.toString(kStampFormat) + mark + QStringLiteral(".db");
 }
 
 std::optional<QDateTime> BackupFolder::timeOfName(const QString& name) const {
-  static const QRegularExpression stamp(QStringLiteral("^_(\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})\\.db$"));
   if (!name.startsWith(m_baseName))
     return std::nullopt;
-  const QRegularExpressionMatch match = stamp.match(QStringView(name).mid(m_baseName.size()));
-  if (!match.hasMatch())
-    return std::nullopt;
-  const QDateTime moment = QDateTime::fromString(match.captured(1), kStampFormat);
-  if (!moment.isValid())
-    return std::nullopt;
-  return moment;
+  return stampOf(QStringView(name).mid(m_baseName.size()), true);
 }
 
 std::optional<QDateTime> BackupFolder::timeOf(const QString& file) const {
   const QFileInfo info(file);
-  if (samePlace(info.absolutePath()) != samePlace(m_folder))
-    return std::nullopt;
-  return timeOfName(info.fileName());
+  if (const auto named = stampOf(info.fileName(), false))
+    return named;
+  const QString folder = samePlace(info.absolutePath());
+  if (folder == samePlace(m_folder) ||
+      QFileInfo(folder).fileName().compare(QFileInfo(m_folder).fileName(), Qt::CaseInsensitive) == 0)
+    return info.lastModified();
+  return std::nullopt;
 }
 
 QStringList BackupFolder::list() const {
@@ -80,44 +91,102 @@ bool BackupFolder::isDue(const QDate& day) const {
                       [&](const QString& file) { return timeOfName(QFileInfo(file).fileName())->date() == day; });
 }
 
-Result<QString> BackupFolder::create(const QDateTime& now) const {
+Result<QString> BackupFolder::create(const QDateTime& now, std::optional<DamagedDatabase>* damaged) const {
   auto database = SqliteFile::open(m_database, SqliteFile::Access::Shared);
   if (!database)
-    return Error{QStringLiteral("Резервная копия базы данных не создана: %1").arg(database.error().text)};
-  return createFrom(**database, now);
+    return notMade(database.error());
+  return createFrom(**database, now, damaged);
 }
 
-Result<QString> BackupFolder::createFrom(SqliteFile& database, const QDateTime& now) const {
-  const auto failed = [](const QString& reason) {
-    return Error{QStringLiteral("Резервная копия базы данных не создана: %1").arg(reason)};
-  };
+Error BackupFolder::notMade(const Error& reason) const {
+  QString text = reason.text;
+  if (text.endsWith(u'.'))
+    text.chop(1);
+  return Error{kNotMade.arg(text) +
+                   QStringLiteral("\nПапка резервных копий: «%1».").arg(QDir::toNativeSeparators(m_folder)),
+               reason.detail};
+}
+
+Result<QString> BackupFolder::createFrom(SqliteFile& database, const QDateTime& now,
+                                         std::optional<DamagedDatabase>* damaged) const {
+  // A damaged database is never copied: its copies would push the good
+  // backups out of the rotation one day after another.
+  const Result<std::optional<QString>> damage = database.quickCheck();
+  if (!damage)
+    return notMade(damage.error());
+  if (*damage) {
+    if (damaged)
+      *damaged = DamagedDatabase{**damage, newestGood()};
+    return Error{kNotMade.arg(QStringLiteral("файл базы данных поврежден. Прежние резервные копии сохранены")),
+                 **damage};
+  }
   if (!QDir().mkpath(m_folder))
-    return failed(QStringLiteral("не удалось создать папку «%1».").arg(QDir::toNativeSeparators(m_folder)));
+    return notMade(Error{QStringLiteral("не удалось создать папку")});
   removeLeftovers();
 
-  // Written under another name first, so that a copy cut short never passes for a backup.
+  // Written under another name first, so that a copy cut short or damaged
+  // never passes for a backup.
   const QString target = QDir(m_folder).filePath(fileNameFor(now));
   const QString part = target + kPartSuffix;
   Database::removeFiles(part);
   Result<void> written = database.copyTo(part);
+  if (written) {
+    auto copy = SqliteFile::open(part, SqliteFile::Access::ReadOnly);
+    const Result<std::optional<QString>> checked =
+        copy ? (*copy)->quickCheck() : Result<std::optional<QString>>(copy.error());
+    if (!checked)
+      written = checked.error();
+    else if (*checked)
+      written = Error{QStringLiteral("копия не прошла проверку"), **checked};
+  }
   if (written)
     written = SqliteFile::moveInPlace(part, target);
   if (!written) {
     Database::removeFiles(part);
-    return failed(written.error().text);
+    return notMade(written.error());
   }
-  removeOldest();
+  removeOldest(target);
   return target;
 }
 
-Result<std::optional<QString>> BackupFolder::createDaily() const {
+Result<std::optional<QString>> BackupFolder::createDaily(std::optional<DamagedDatabase>* damaged) const {
   const QDateTime now = Clock::now();
   if (!isDue(now.date()))
     return std::optional<QString>();
-  const Result<QString> made = create(now);
+  const Result<QString> made = create(now, damaged);
   if (!made)
     return made.error();
   return std::optional<QString>(*made);
+}
+
+Result<QString> BackupFolder::keepDamaged(SqliteFile& database, const QDateTime& now) const {
+  if (!QDir().mkpath(m_folder))
+    return Error{QStringLiteral("Не удалось создать папку «%1».").arg(QDir::toNativeSeparators(m_folder))};
+  const QString target = QDir(m_folder).filePath(fileNameFor(now, QStringLiteral("_поврежден")));
+  const QString part = target + kPartSuffix;
+  Database::removeFiles(part);
+  Result<void> written = database.copyPagesTo(part);
+  if (written)
+    written = SqliteFile::moveInPlace(part, target);
+  if (!written) {
+    Database::removeFiles(part);
+    return Error{QStringLiteral("Поврежденный файл базы данных не сохранен: %1.").arg(written.error().text),
+                 written.error().detail};
+  }
+  return target;
+}
+
+std::optional<QString> BackupFolder::newestGood() const {
+  const QStringList files = list();
+  for (const QString& file : files) {
+    auto opened = SqliteFile::open(file, SqliteFile::Access::ReadOnly);
+    if (!opened)
+      continue;
+    const auto damage = (*opened)->quickCheck();
+    if (damage && !*damage)
+      return file;
+  }
+  return std::nullopt;
 }
 
 void BackupFolder::removeLeftovers() const {
@@ -131,10 +200,17 @@ void BackupFolder::removeLeftovers() const {
   }
 }
 
-void BackupFolder::removeOldest() const {
+void BackupFolder::removeOldest(const QString& made) const {
+  int kept = 1;
   const QStringList files = list();
-  for (qsizetype n = m_keep; n < files.size(); ++n)
-    QFile::remove(files[n]);
+  for (const QString& file : files) {
+    if (file == made)
+      continue;
+    if (kept < m_keep)
+      ++kept;
+    else
+      QFile::remove(file);
+  }
 }
 
 } // namespace vh

@@ -48,7 +48,8 @@ Result<void> DatabaseMaintenance::runOnFileAlone(const RunInBackground& run,
 Result<void> DatabaseMaintenance::reopen() {
   const Result<void> reopened = m_db.switchTo(location());
   if (!reopened)
-    return Error{QStringLiteral("База данных не открылась снова: %1").arg(reopened.error().text)};
+    return Error{QStringLiteral("База данных не открылась снова: %1").arg(reopened.error().text),
+                 reopened.error().detail};
   return {};
 }
 
@@ -57,7 +58,8 @@ Result<QString> DatabaseMaintenance::writeCheckedCopy(SqliteFile& source) const 
   Result<void> written = source.copyTo(copy);
   if (!written) {
     Database::removeFiles(copy);
-    return Error{QStringLiteral("Не удалось записать копию базы данных: %1").arg(written.error().text)};
+    return Error{QStringLiteral("Не удалось записать копию базы данных: %1").arg(written.error().text),
+                 written.error().detail};
   }
   {
     auto opened = SqliteFile::open(copy, SqliteFile::Access::ReadOnly);
@@ -65,7 +67,8 @@ Result<QString> DatabaseMaintenance::writeCheckedCopy(SqliteFile& source) const 
   }
   if (!written) {
     Database::removeFiles(copy);
-    return Error{QStringLiteral("Копия базы данных не прошла проверку целостности: %1").arg(written.error().text)};
+    return Error{QStringLiteral("Копия базы данных не прошла проверку целостности: %1").arg(written.error().text),
+                 written.error().detail};
   }
   return copy;
 }
@@ -76,7 +79,8 @@ Result<void> DatabaseMaintenance::putInPlace(SqliteFile& file, const QString& co
     moved = SqliteFile::moveInPlace(copy, location());
   if (!moved) {
     Database::removeFiles(copy);
-    return Error{QStringLiteral("Копия не заняла место файла базы данных: %1").arg(moved.error().text)};
+    return Error{QStringLiteral("Копия не заняла место файла базы данных: %1").arg(moved.error().text),
+                 moved.error().detail};
   }
   return {};
 }
@@ -125,19 +129,21 @@ Result<CompactionOutcome> DatabaseMaintenance::compact(const RunInBackground& ru
   });
   const Result<void> reopened = reopen();
   if (!done)
-    return Error{QStringLiteral("База данных не сжата, файл базы данных не изменен.\n%1").arg(done.error().text)};
+    return Error{QStringLiteral("База данных не сжата, файл базы данных не изменен.\n%1").arg(done.error().text),
+                 done.error().detail};
   if (!reopened)
     return reopened.error();
   outcome.after = sizeOnDisk(location());
   return outcome;
 }
 
-Result<QString> DatabaseMaintenance::backUp(const RunInBackground& run, const QDateTime& now) {
+Result<QString> DatabaseMaintenance::backUp(const RunInBackground& run, const QDateTime& now,
+                                            std::optional<DamagedDatabase>* damaged) {
   if (m_db.isServer())
     return Error{serverBackupsText()};
   std::optional<Result<QString>> made;
   const BackupFolder folder = backups();
-  run([&] { made = folder.create(now); });
+  run([&] { made = folder.create(now, damaged); });
   return *made;
 }
 
@@ -156,7 +162,10 @@ Result<QString> DatabaseMaintenance::restore(const QString& backup, const RunInB
     const Result<QString> copy = writeCheckedCopy(**source);
     if (!copy)
       return copy.error();
-    saved = backups().createFrom(file, now);
+    std::optional<DamagedDatabase> damaged;
+    saved = backups().createFrom(file, now, &damaged);
+    if (damaged)
+      saved = backups().keepDamaged(file, now);
     if (!*saved) {
       Database::removeFiles(*copy);
       return saved->error();
@@ -166,7 +175,8 @@ Result<QString> DatabaseMaintenance::restore(const QString& backup, const RunInB
   const Result<void> reopened = reopen();
   if (!done)
     return Error{
-        QStringLiteral("База данных не восстановлена, файл базы данных не изменен.\n%1").arg(done.error().text)};
+        QStringLiteral("База данных не восстановлена, файл базы данных не изменен.\n%1").arg(done.error().text),
+        done.error().detail};
   if (!reopened)
     return reopened.error();
   return **saved;

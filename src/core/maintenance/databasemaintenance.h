@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace vh {
 
@@ -43,11 +44,14 @@ public:
   // was and no copy is left behind. Refused while another program has the
   // file open. The connection is open again afterwards in every case.
   Result<CompactionOutcome> compact(const RunInBackground& run);
-  // Writes a backup of the open database now; returns the new file.
-  Result<QString> backUp(const RunInBackground& run, const QDateTime& now);
+  // Writes a backup of the open database now; returns the new file. A
+  // damaged database is not copied (see BackupFolder::create).
+  Result<QString> backUp(const RunInBackground& run, const QDateTime& now,
+                         std::optional<DamagedDatabase>* damaged = nullptr);
   // Puts the content of a backup of this database in its place, the way
   // compaction puts its copy, after saving the current content as a new
-  // backup (returned), so that restoring loses nothing.
+  // backup (returned), so that restoring loses nothing; a damaged database
+  // is kept as it is beside the backups instead.
   Result<QString> restore(const QString& backup, const RunInBackground& run, const QDateTime& now);
 
 private:

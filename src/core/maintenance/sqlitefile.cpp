@@ -30,6 +30,30 @@ QString busyText(const QString& path) {
       .arg(QDir::toNativeSeparators(path));
 }
 
+// Flushes a file or a folder (the names in it) to the disk.
+bool sync(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  const int saved = errno;
+  if (fd >= 0)
+    ::close(fd);
+  errno = saved;
+  return synced;
+}
+
+// A failure of the file system in Russian, the system's own words as the detail.
+Error systemError() {
+  const int code = errno;
+  const QString system = QString::fromLocal8Bit(std::strerror(code));
+  switch (code) {
+  case ENOSPC: return Error{QStringLiteral("на диске закончилось место"), system};
+  case EACCES:
+  case EPERM:
+  case EROFS: return Error{QStringLiteral("нет права на запись в файл или папку"), system};
+  default: return Error{QStringLiteral("ошибка файловой системы: %1").arg(system)};
+  }
+}
+
 } // namespace
 
 SqliteFile::SqliteFile(sqlite3* handle, QString path) : m_handle(handle), m_path(std::move(path)) {}
@@ -46,29 +70,42 @@ Result<std::unique_ptr<SqliteFile>> SqliteFile::open(const QString& path, Access
   const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
   std::unique_ptr<SqliteFile> file(new SqliteFile(handle, path));
   if (opened != SQLITE_OK)
-    return Error{file->engineText()};
+    return file->engineError(opened);
   sqlite3_busy_timeout(handle, access == Access::Exclusive ? kExclusiveWaitMs : kSharedWaitMs);
   if (access == Access::Exclusive) {
     // The lock is taken by the first read and then kept until the connection closes.
     if (const auto mode = file->run("PRAGMA locking_mode=EXCLUSIVE"); !mode)
       return mode.error();
     const int read = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (read == SQLITE_BUSY || read == SQLITE_LOCKED)
-      return Error{busyText(path)};
     if (read != SQLITE_OK)
-      return Error{file->engineText()};
+      return file->engineError(read);
   }
   return file;
 }
 
-QString SqliteFile::engineText() const {
-  return m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QStringLiteral("out of memory");
+Error SqliteFile::engineError(int code) const {
+  const QString engine = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QStringLiteral("out of memory");
+  const auto said = [&engine](const QString& text) { return Error{text, engine}; };
+  switch (code & 0xff) {
+  case SQLITE_BUSY:
+  case SQLITE_LOCKED: return said(busyText(m_path));
+  case SQLITE_FULL: return said(QStringLiteral("на диске закончилось место"));
+  case SQLITE_READONLY:
+  case SQLITE_PERM:
+  case SQLITE_AUTH: return said(QStringLiteral("нет права на запись в файл или папку"));
+  case SQLITE_CANTOPEN: return said(QStringLiteral("файл не открывается: его нет или к нему нет доступа"));
+  case SQLITE_IOERR: return said(QStringLiteral("ошибка чтения или записи на диске"));
+  case SQLITE_CORRUPT:
+  case SQLITE_NOTADB: return said(QStringLiteral("файл базы данных поврежден"));
+  case SQLITE_NOMEM: return said(QStringLiteral("не хватает памяти"));
+  default: return said(QStringLiteral("ошибка базы данных: %1").arg(engine));
+  }
 }
 
 Result<void> SqliteFile::run(const char* sql, const QString& parameter) {
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(m_handle, sql, -1, &statement, nullptr) != SQLITE_OK)
-    return Error{engineText()};
+  if (const int prepared = sqlite3_prepare_v2(m_handle, sql, -1, &statement, nullptr); prepared != SQLITE_OK)
+    return engineError(prepared);
   if (!parameter.isNull()) {
     const QByteArray text = parameter.toUtf8();
     sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
@@ -78,7 +115,7 @@ Result<void> SqliteFile::run(const char* sql, const QString& parameter) {
     step = sqlite3_step(statement);
   sqlite3_finalize(statement);
   if (step != SQLITE_DONE)
-    return Error{step == SQLITE_BUSY ? busyText(m_path) : engineText()};
+    return engineError(step);
   return {};
 }
 
@@ -86,20 +123,63 @@ Result<void> SqliteFile::copyTo(const QString& target) {
   return run("VACUUM INTO ?1", target);
 }
 
-Result<void> SqliteFile::checkIntegrity() {
+Result<void> SqliteFile::copyPagesTo(const QString& target) {
+  if (QFileInfo::exists(target))
+    return Error{QStringLiteral("файл «%1» уже существует").arg(QDir::toNativeSeparators(target))};
+  sqlite3* handle = nullptr;
+  const int opened = sqlite3_open_v2(QFile::encodeName(target).constData(), &handle,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const SqliteFile copy(handle, target);
+  if (opened != SQLITE_OK)
+    return copy.engineError(opened);
+  sqlite3_backup* backup = sqlite3_backup_init(handle, "main", m_handle, "main");
+  if (!backup)
+    return copy.engineError(sqlite3_errcode(handle));
+  int code = sqlite3_backup_step(backup, -1);
+  const int finished = sqlite3_backup_finish(backup);
+  if (code == SQLITE_DONE)
+    code = finished;
+  if (code == SQLITE_OK)
+    return {};
+  // Either side may have failed: the code tells what happened, not where.
+  Error failed = engineError(code);
+  failed.detail = QString::fromUtf8(sqlite3_errstr(code));
+  return failed;
+}
+
+Result<std::optional<QString>> SqliteFile::findDamage(const char* pragma) {
+  const auto unreadable = [](int code) { return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB; };
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(m_handle, "PRAGMA integrity_check", -1, &statement, nullptr) != SQLITE_OK)
-    return Error{engineText()};
-  QString finding;
+  if (const int prepared = sqlite3_prepare_v2(m_handle, pragma, -1, &statement, nullptr); prepared != SQLITE_OK) {
+    if (unreadable(prepared))
+      return std::optional<QString>(engineError(prepared).detail);
+    return engineError(prepared);
+  }
   const int step = sqlite3_step(statement);
+  QString first;
   if (step == SQLITE_ROW)
-    finding = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-  else
-    finding = engineText();
+    first = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+  const Error failed = step == SQLITE_ROW ? Error() : engineError(step);
   sqlite3_finalize(statement);
-  if (finding != u"ok")
-    return Error{finding};
+  // A page the check cannot even read is a finding too.
+  if (unreadable(step))
+    return std::optional<QString>(failed.detail);
+  if (step != SQLITE_ROW)
+    return failed;
+  return first == u"ok" ? std::optional<QString>() : std::optional<QString>(first);
+}
+
+Result<void> SqliteFile::checkIntegrity() {
+  const auto damage = findDamage("PRAGMA integrity_check");
+  if (!damage)
+    return damage.error();
+  if (*damage)
+    return Error{**damage};
   return {};
+}
+
+Result<std::optional<QString>> SqliteFile::quickCheck() {
+  return findDamage("PRAGMA quick_check");
 }
 
 Result<void> SqliteFile::leaveWriteAheadLog() {
@@ -107,16 +187,6 @@ Result<void> SqliteFile::leaveWriteAheadLog() {
 }
 
 Result<void> SqliteFile::moveInPlace(const QString& copy, const QString& target) {
-  const auto systemError = [] { return Error{QString::fromLocal8Bit(std::strerror(errno))}; };
-  const auto sync = [](const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    const int saved = errno;
-    if (fd >= 0)
-      ::close(fd);
-    errno = saved;
-    return synced;
-  };
   if (!sync(copy))
     return systemError();
   if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) != 0)
@@ -125,6 +195,36 @@ Result<void> SqliteFile::moveInPlace(const QString& copy, const QString& target)
   if (!sync(QFileInfo(target).absolutePath()))
     return systemError();
   return {};
+}
+
+Result<void> SqliteFile::moveToNewName(const QString& copy, const QString& target) {
+  if (!sync(copy))
+    return systemError();
+  // Never over a file that appeared meanwhile.
+  if (::link(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (errno == EEXIST)
+      return Error{QStringLiteral("файл «%1» уже существует").arg(QDir::toNativeSeparators(target))};
+    // A file system without hard links: a rename after a last look.
+    if (QFileInfo::exists(target))
+      return Error{QStringLiteral("файл «%1» уже существует").arg(QDir::toNativeSeparators(target))};
+    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) != 0)
+      return systemError();
+  } else {
+    ::unlink(QFile::encodeName(copy).constData());
+  }
+  if (!sync(QFileInfo(target).absolutePath()))
+    return systemError();
+  return {};
+}
+
+bool SqliteFile::beingWritten(const QString& path) {
+  sqlite3* handle = nullptr;
+  const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // The write lock is asked for once, without waiting; closing gives it back.
+  const int taken = opened == SQLITE_OK ? sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : opened;
+  sqlite3_close_v2(handle);
+  return (taken & 0xff) == SQLITE_BUSY || (taken & 0xff) == SQLITE_LOCKED;
 }
 
 QString SqliteFile::freshNameBeside(const QString& path, const QString& suffix) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 
@@ -34,8 +35,15 @@ public:
   // Writes a consistent, compacted copy of the whole database to target,
   // which must not exist yet.
   Result<void> copyTo(const QString& target);
+  // Writes a copy of every page as it is to target, which must not exist yet:
+  // unlike copyTo it reads no table, so a damaged database is copied too.
+  Result<void> copyPagesTo(const QString& target);
   // The engine's full consistency check; the error carries its first finding.
   Result<void> checkIntegrity();
+  // The engine's quicker check (PRAGMA quick_check): nothing when the file
+  // is sound, else the engine's first finding. An error only when the check
+  // itself could not run (the file busy or unreadable).
+  Result<std::optional<QString>> quickCheck();
   // Ends write-ahead logging, folding the log into the file, so that closing
   // leaves no log behind that could be taken for a log of a file put in this
   // one's place.
@@ -45,13 +53,21 @@ public:
   // folder), flushed to the disk first: target is either the old file or the
   // whole copy, never a mix, even after a power cut.
   static Result<void> moveInPlace(const QString& copy, const QString& target);
+  // Gives a finished copy the name target, which no file may have, flushed
+  // to the disk first like moveInPlace.
+  static Result<void> moveToNewName(const QString& copy, const QString& target);
   // A name for a new file in path's folder, beside it, that no file has yet.
   static QString freshNameBeside(const QString& path, const QString& suffix);
+  // Whether a connection, of this or another program, is writing to the
+  // database file now (holds its write lock).
+  static bool beingWritten(const QString& path);
 
 private:
   SqliteFile(sqlite3* handle, QString path);
   Result<void> run(const char* sql, const QString& parameter = QString());
-  QString engineText() const;
+  Result<std::optional<QString>> findDamage(const char* pragma);
+  // The failure of the last call in Russian, the engine's own words as the detail.
+  Error engineError(int code) const;
 
   sqlite3* m_handle;
   QString m_path;

@@ -10,6 +10,7 @@
 #include "gui/register/registerwindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QStyleFactory>
@@ -29,10 +30,18 @@ void prepareApplication(QApplication& app) {
 }
 
 int runProgram(QApplication& app, const QString& programFolder) {
-  const QString path = AppConfig(programFolder).databasePath();
+  const AppConfig startConfig(programFolder);
+  const QString path = startConfig.databasePath();
   if (!Database::isServerAddress(path) && !QFileInfo(path).isFile()) {
-    msg::error(nullptr, QStringLiteral("Не найден файл базы данных \"%1\".\nПрограмма будет закрыта.")
-                            .arg(AppConfig::kDefaultDatabaseFileName));
+    // The path tried, and where it came from: a folder written without its
+    // closing separator shows at once ("D:\VerholmVerholm.db").
+    const QString origin =
+        startConfig.configuredDatabasePath().isEmpty()
+            ? QStringLiteral("Путь по умолчанию: файл %1 в папке программы.").arg(AppConfig::kDefaultDatabaseFileName)
+            : QStringLiteral("Путь задан в файле «%1»: DataBasePath=%2")
+                  .arg(QDir::toNativeSeparators(startConfig.iniPath()), startConfig.configuredDatabasePath());
+    msg::error(nullptr, QStringLiteral("Не найден файл базы данных \"%1\".\n%2\nПрограмма будет закрыта.")
+                            .arg(QDir::toNativeSeparators(path), origin));
     return 1;
   }
   auto db = Database::open(path);

@@ -1,10 +1,13 @@
 #include "gui/common/dialogs.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace vh {
 
@@ -54,6 +57,35 @@ public:
 class RealDesktop final : public Desktop {
 public:
   bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  // The desktop's opener (xdg-open) starts whether or not an application for
+  // the file exists and reports by its exit code only: it is watched, so that
+  // a document nothing can open is still named to the user.
+  bool openWatched(const QUrl& url, const std::function<void()>& failed) override {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty() || !url.isLocalFile())
+      return Desktop::openWatched(url, failed);
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(opener);
+    process->setArguments({url.toLocalFile()});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, failed](int code, QProcess::ExitStatus status) {
+      if (status != QProcess::NormalExit || code != 0)
+        failed();
+      process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
+      if (error != QProcess::FailedToStart)
+        return;
+      failed();
+      process->deleteLater();
+    });
+    process->start();
+    return true;
+  }
+#endif
 };
 
 template <typename Interface> Interface*& slot() {
@@ -85,6 +117,11 @@ ColorPicker& ColorPicker::instance() {
 }
 void ColorPicker::install(ColorPicker* picker) {
   slot<ColorPicker>() = picker;
+}
+
+bool Desktop::openWatched(const QUrl& url, const std::function<void()>& failed) {
+  (void)failed; // nothing to watch: open says all there is
+  return open(url);
 }
 
 Desktop& Desktop::instance() {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -47,7 +48,12 @@ public:
 class Desktop {
 public:
   virtual ~Desktop() = default;
+  // False when no application could be started at all.
   virtual bool open(const QUrl& url) = 0;
+  // The same for a file the user waits to see: when the desktop's opener
+  // started but then found no application, failed is called later on the
+  // GUI thread.
+  virtual bool openWatched(const QUrl& url, const std::function<void()>& failed);
   static Desktop& instance();
   static void install(Desktop* desktop);
 };

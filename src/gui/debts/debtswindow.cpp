@@ -137,9 +137,10 @@ void DebtsWindow::openOrder(qint64 orderId) {
 
 void DebtsWindow::exportBtnClick() {
   const DebtSheet content = currentPage()->sheet();
-  const Result<QString> saved =
-      runDocumentJob(this, QStringLiteral("Формирование отчета о задолженности…"), m_context.config().documentsFolder(),
-                     debtSheetFileName(content.side, Clock::now()), [content] { return writeDebtSheet(content); });
+  const Result<QString> saved = runDocumentJob(
+      this, QStringLiteral("Формирование отчета о задолженности…"), m_context.config().documentsFolder(),
+      debtSheetFileName(content.side, Clock::now()), [content] { return writeDebtSheet(content); },
+      ExistingDocument::Keep);
   if (!saved) {
     msg::error(this, saved.error().text);
     return;

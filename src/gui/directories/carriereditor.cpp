@@ -2,6 +2,7 @@
 
 #include "core/directories/personrepository.h"
 #include "core/directories/vehiclerepository.h"
+#include "core/mail/mailaddress.h"
 #include "gui/app/appcontext.h"
 #include "gui/common/messages.h"
 #include "gui/directories/dependentlist.h"
@@ -104,6 +105,14 @@ bool CarrierEditor::storeBeforeAdding(Lower lower) {
 bool CarrierEditor::save() {
   if (!requireFilled({m_ui->WorkerName}, kNoName))
     return false;
+  // Requests are mailed to this address: one that does not parse is said now, not at the sending.
+  if (const QString email = m_ui->EMAIL->text().trimmed(); !email.isEmpty()) {
+    if (const Result<QStringList> addresses = mailAddressList(email); !addresses) {
+      msg::warning(this, QStringLiteral("E-mail: %1 Адреса разделяются запятыми.").arg(addresses.error().text));
+      m_ui->EMAIL->setFocus();
+      return false;
+    }
+  }
   const CarrierRecord carrier = record();
   CarrierRepository carriers(m_context.db());
   // Orders and look-ups find a carrier by its name: two carriers must never share one.

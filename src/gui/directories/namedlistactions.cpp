@@ -1,5 +1,6 @@
 #include "gui/directories/namedlistactions.h"
 
+#include "core/common/wordforms.h"
 #include "gui/app/appcontext.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/messages.h"
@@ -65,22 +66,6 @@ void renameByInputBox(DirectoryWindow& window, const QString& name, const InputB
   }
   window.replaceName(name, newName);
 }
-
-namespace {
-
-// The Russian form of a count: one, a few (2 to 4), many.
-QString counted(int count, const char* one, const char* few, const char* many) {
-  const int lastTwo = count % 100;
-  const int last = count % 10;
-  const char* word = many;
-  if (last == 1 && lastTwo != 11)
-    word = one;
-  else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-    word = few;
-  return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(word));
-}
-
-} // namespace
 
 QString orderCount(int count) {
   return counted(count, "заказ", "заказа", "заказов");

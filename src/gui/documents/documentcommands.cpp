@@ -57,9 +57,9 @@ void DocumentCommands::excelReportBtnClick() {
     msg::failure(&m_main, rows.error());
     return;
   }
-  const Result<QString> saved =
-      runDocumentJob(&m_main, QStringLiteral("Формирование сводного отчета…"), m_context.config().documentsFolder(),
-                     summaryFileName(Clock::now()), [rows = *rows] { return writeSummary(rows); });
+  const Result<QString> saved = runDocumentJob(
+      &m_main, QStringLiteral("Формирование сводного отчета…"), m_context.config().documentsFolder(),
+      summaryFileName(Clock::now()), [rows = *rows] { return writeSummary(rows); }, ExistingDocument::Keep);
   if (!saved) {
     msg::error(&m_main, saved.error().text);
     return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/result.h"
+#include "core/documents/documentfile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,12 +20,14 @@ class AppContext;
 // a moment. build must not touch the database or any widget. Returns the
 // saved file's path, or an error for the user to read.
 Result<QString> runDocumentJob(QWidget* parent, const QString& label, const QString& folder, const QString& fileName,
-                               std::function<Result<QByteArray>()> build);
+                               std::function<Result<QByteArray>()> build,
+                               ExistingDocument existing = ExistingDocument::Replace);
 
 // What follows a saved document: the journal entry, then the document opened
 // with the desktop's application, or a word naming the saved file when none
-// can open it. A journal that cannot be written is reported; the document is
-// opened all the same, since it exists.
+// can open it, also when the desktop's opener gave up only after it began. A
+// journal that cannot be written is reported; the document is opened all the
+// same, since it exists.
 void deliverDocument(QWidget* parent, AppContext& context, const QString& path, const QString& action);
 
 } // namespace vh

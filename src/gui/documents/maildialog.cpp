@@ -29,11 +29,16 @@ MailDialog::MailDialog(AppContext& context, QWidget* parent) :
 
 MailDialog::~MailDialog() = default;
 
-bool MailDialog::prepare() {
+bool MailDialog::prepare(qint64 orderId) {
   m_account.reset();
   const auto carriers = NamedListRepository(m_context.db(), CarrierRepository::table()).names();
   if (!carriers) {
     msg::failure(parentWidget(), carriers.error());
+    return false;
+  }
+  const auto own = CarrierRepository(m_context.db()).ofOrder(orderId);
+  if (!own) {
+    msg::failure(parentWidget(), own.error());
     return false;
   }
   const auto settings = MailSettingsRepository(m_context.db()).load();
@@ -42,14 +47,23 @@ bool MailDialog::prepare() {
     return false;
   }
   setComboItems(m_ui->WorkerName, *carriers, true);
+  // This order's carrier: an address left from another order would send
+  // this request to someone else with one press of Enter.
+  if (own->has_value())
+    selectComboText(m_ui->WorkerName, (*own)->name);
+  m_ui->EMAIL->setText(own->has_value() ? (*own)->email.trimmed() : QString());
   m_ui->SMTP->setText(settings->host);
   m_ui->Port->setText(settings->port);
   m_ui->Login->setText(settings->login);
   m_ui->Password->setText(settings->password);
+  m_ui->Sender->setText(settings->sender);
+  m_ui->AllowUnencrypted->setChecked(settings->allowUnencrypted);
   m_ui->Pages->setCurrentWidget(m_ui->ToPage);
-  // Ready to send to the address of the last time; else the recipient is chosen first.
+  // Ready to send to the carrier's address; else its address or a carrier is asked for.
   if (m_ui->OKBtn->isEnabled())
     m_ui->OKBtn->setFocus();
+  else if (own->has_value())
+    m_ui->EMAIL->setFocus();
   else
     m_ui->WorkerName->setFocus();
   return true;
@@ -60,8 +74,8 @@ QString MailDialog::recipientsText() const {
 }
 
 MailSettings MailDialog::typedSettings() const {
-  return {m_ui->SMTP->text().trimmed(), m_ui->Port->text().trimmed(), m_ui->Login->text().trimmed(),
-          m_ui->Password->text()};
+  return {m_ui->SMTP->text().trimmed(), m_ui->Port->text().trimmed(),   m_ui->Login->text().trimmed(),
+          m_ui->Password->text(),       m_ui->Sender->text().trimmed(), m_ui->AllowUnencrypted->isChecked()};
 }
 
 void MailDialog::workerNameChange(int index) {
@@ -84,6 +98,7 @@ void MailDialog::showMistake(const MailMistake& mistake) {
   case MailField::Host: box = m_ui->SMTP; break;
   case MailField::Port: box = m_ui->Port; break;
   case MailField::Login: box = m_ui->Login; break;
+  case MailField::Sender: box = m_ui->Sender; break;
   }
   m_ui->Pages->setCurrentWidget(box == m_ui->EMAIL ? m_ui->ToPage : m_ui->SettingsPage);
   box->setFocus();

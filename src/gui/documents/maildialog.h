@@ -24,9 +24,10 @@ public:
   explicit MailDialog(AppContext& context, QWidget* parent = nullptr);
   ~MailDialog() override;
 
-  // Fills the carriers and the stored account; the recipient typed last
-  // stays. False when they cannot be read (the user was told).
-  bool prepare();
+  // Fills the carriers and the stored account, and chooses the order's own
+  // carrier with its address (none when the order has no carrier). False
+  // when they cannot be read (the user was told).
+  bool prepare(qint64 orderId);
 
   // After "Отправить": the checked account and recipients, and the
   // recipients as typed (for the journal).

@@ -97,7 +97,7 @@ void OrderRequestDialog::reportBtnClick() {
 void OrderRequestDialog::sendToMailBtnClick() {
   if (!m_mail)
     m_mail = new MailDialog(m_context, this);
-  if (!m_mail->prepare() || m_mail->exec() != QDialog::Accepted)
+  if (!m_mail->prepare(m_orderId) || m_mail->exec() != QDialog::Accepted)
     return;
   const std::optional<QString> path = buildRequest();
   if (!path)

@@ -24,7 +24,8 @@ void DailyBackup::start() {
   m_note->setObjectName(QStringLiteral("BackupNote"));
   m_window.statusBar()->addPermanentWidget(m_note);
   m_outcome.reset();
-  m_thread.reset(QThread::create([this] { m_outcome = m_folder.createDaily(); }));
+  m_damage.reset();
+  m_thread.reset(QThread::create([this] { m_outcome = m_folder.createDaily(&m_damage); }));
   QThread* thread = m_thread.get();
   connect(thread, &QThread::finished, this, [this, thread] {
     if (m_thread.get() == thread) // not reported yet by wait()
@@ -43,7 +44,9 @@ void DailyBackup::report() {
   m_thread.reset();
   delete m_note;
   m_note = nullptr;
-  if (m_outcome && !*m_outcome)
+  if (m_damage)
+    emit damageFound(*m_damage);
+  else if (m_outcome && !*m_outcome)
     msg::warning(&m_window, m_outcome->error().text, QStringLiteral("Резервное копирование"));
   emit finished();
 }

@@ -32,6 +32,9 @@ public:
 Q_SIGNALS:
   // The backup ended (made, not needed, or failed and reported).
   void finished();
+  // The database failed its check, so no backup was made: the one who can
+  // restore it tells the user (instead of the failure's message).
+  void damageFound(const vh::DamagedDatabase& damage);
 
 private:
   void report();
@@ -40,6 +43,7 @@ private:
   BackupFolder m_folder;
   std::unique_ptr<QThread> m_thread;
   std::optional<Result<std::optional<QString>>> m_outcome;
+  std::optional<DamagedDatabase> m_damage;
   QLabel* m_note = nullptr;
 };
 

@@ -1,17 +1,15 @@
 #include "gui/maintenance/databaselocationdialog.h"
 
-#include "core/common/clock.h"
 #include "core/db/database.h"
 #include "core/maintenance/databasemaintenance.h"
 #include "gui/app/appcontext.h"
-#include "gui/common/backgroundwork.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/messages.h"
+#include "gui/maintenance/backuprestore.h"
 #include "ui_databaselocationdialog.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 
 namespace vh {
 
@@ -92,11 +90,6 @@ void DatabaseLocationDialog::applyBtnClick() {
     msg::error(this, QStringLiteral("Путь к базе данных указан неверно."));
     return;
   }
-  const BackupFolder backups(m_context.db().path(), m_context.config().backups());
-  if (const auto made = backups.timeOf(path)) {
-    restoreFrom(path, *made);
-    return;
-  }
   if (sameFile(path, m_context.db().path())) {
     // Nothing to switch: only config.ini learns the path, as typed.
     const Result<void> stored = AppConfig::storeDatabasePath(m_context.config().programFolder(), path);
@@ -105,6 +98,12 @@ void DatabaseLocationDialog::applyBtnClick() {
       return;
     }
     accept();
+    return;
+  }
+  // A backup is never worked in: its content is restored into the database file.
+  const BackupFolder backups(m_context.db().path(), m_context.config().backups());
+  if (const auto made = backups.timeOf(path)) {
+    restoreFrom(path, *made);
     return;
   }
   moveTo(path);
@@ -167,37 +166,26 @@ void DatabaseLocationDialog::moveTo(const QString& path) {
 }
 
 void DatabaseLocationDialog::restoreFrom(const QString& backup, const QDateTime& made) {
-  const QString when = QLocale().toString(made, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-  if (!msg::confirm(this,
-                    QStringLiteral("Файл «%1» — резервная копия базы данных от %2.\nВосстановить базу данных из "
-                                   "этой копии? Текущее состояние базы данных будет сохранено в новой резервной "
-                                   "копии.")
-                        .arg(QFileInfo(backup).fileName(), when),
-                    QStringLiteral("Восстановление базы данных")))
-    return;
-  if (const Result<void> kept = m_beforeChange(); !kept) {
-    msg::failure(this, kept.error());
+  if (m_context.db().isServer()) {
+    msg::error(this, QStringLiteral("Файл «%1» — резервная копия базы данных. Программа не работает в резервных "
+                                    "копиях, а восстановить из файла базу данных на сервере нельзя; перенести данные "
+                                    "на сервер можно командой verholm --copy-database.")
+                         .arg(QDir::toNativeSeparators(backup)));
     return;
   }
-  DatabaseMaintenance maintenance(m_context.db(), m_context.config().backups());
-  const Result<QString> saved = maintenance.restore(
-      backup, backgroundRunner(this, QStringLiteral("Восстановление базы данных из резервной копии...")), Clock::now());
-  if (!saved) {
-    msg::failure(this, saved.error());
+  const QString question = QStringLiteral("Файл «%1» — резервная копия базы данных от %2.\nВосстановить базу данных из "
+                                          "этой копии? Текущее состояние базы данных будет сохранено в новой "
+                                          "резервной копии.")
+                               .arg(QFileInfo(backup).fileName(), backupTimeText(made));
+  if (!restoreFromBackup(this, m_context, m_beforeChange, backup, made, question))
     return;
-  }
-  finishChange(QStringLiteral("Восстановление базы данных из резервной копии: %1").arg(backup),
-               QStringLiteral("База данных восстановлена из резервной копии от %1.\nПрежнее состояние сохранено в "
-                              "файле «%2».")
-                   .arg(when, QDir::toNativeSeparators(*saved)));
+  m_changed = true;
+  accept();
 }
 
 void DatabaseLocationDialog::finishChange(const QString& action, const QString& outcome) {
   m_changed = true;
-  // Written in the database the program works on from now on.
-  if (const Result<void> recorded = m_context.journal().write(action); !recorded)
-    msg::failure(this, recorded.error());
-  msg::information(this, outcome + QStringLiteral("\nВойдите в программу снова."));
+  announceDatabaseChange(this, m_context, action, outcome);
   accept();
 }
 

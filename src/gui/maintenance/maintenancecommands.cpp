@@ -8,6 +8,7 @@
 #include "gui/common/dialogs.h"
 #include "gui/common/messages.h"
 #include "gui/maintenance/aboutdialog.h"
+#include "gui/maintenance/backuprestore.h"
 #include "gui/maintenance/dailybackup.h"
 #include "gui/maintenance/databaselocationdialog.h"
 #include "gui/maintenance/linklabel.h"
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMenu>
+#include <QtDebug>
 
 namespace vh {
 
@@ -36,6 +38,7 @@ QString sizeText(qint64 bytes) {
 MaintenanceCommands::MaintenanceCommands(RegisterWindow& main) : QObject(&main), m_main(main) {
   AppContext& context = main.context();
   m_daily = new DailyBackup(main, BackupFolder(context.db().path(), context.config().backups()));
+  connect(m_daily, &DailyBackup::damageFound, this, &MaintenanceCommands::offerRestore);
 }
 
 void MaintenanceCommands::addDatabaseCommands(QMenu* manage) {
@@ -116,8 +119,13 @@ void MaintenanceCommands::backupBtnClick() {
   m_daily->wait();
   AppContext& context = m_main.context();
   DatabaseMaintenance maintenance(context.db(), context.config().backups());
+  std::optional<DamagedDatabase> damage;
   const Result<QString> made = maintenance.backUp(
-      backgroundRunner(&m_main, QStringLiteral("Создание резервной копии базы данных...")), Clock::now());
+      backgroundRunner(&m_main, QStringLiteral("Создание резервной копии базы данных...")), Clock::now(), &damage);
+  if (damage) {
+    offerRestore(*damage);
+    return;
+  }
   if (!made) {
     msg::failure(&m_main, made.error());
     return;
@@ -127,6 +135,33 @@ void MaintenanceCommands::backupBtnClick() {
       QStringLiteral("Резервная копия базы данных сохранена в файле «%1».").arg(QDir::toNativeSeparators(*made)));
 }
 
+void MaintenanceCommands::offerRestore(const DamagedDatabase& damage) {
+  const QString found = QStringLiteral("Файл базы данных поврежден (%1).\nРезервная копия не создана, чтобы "
+                                       "поврежденные данные не вытеснили исправные копии; прежние резервные копии "
+                                       "сохранены.")
+                            .arg(damage.finding.simplified().left(200));
+  AppContext& context = m_main.context();
+  const BackupFolder folder(context.db().path(), context.config().backups());
+  const std::optional<QDateTime> made = damage.goodBackup ? folder.timeOf(*damage.goodBackup) : std::nullopt;
+  if (!made) {
+    msg::error(&m_main, found + QStringLiteral("\n\nИсправной резервной копии нет. Прекратите работу с программой "
+                                               "и обратитесь к администратору."));
+    return;
+  }
+  const QString question = found + QStringLiteral("\n\nВосстановить базу данных из последней исправной резервной "
+                                                  "копии от %1? Поврежденный файл будет сохранен в папке резервных "
+                                                  "копий.")
+                                       .arg(backupTimeText(*made));
+  // Settings that cannot be stored in a damaged database do not stand in the way.
+  const auto keepSettings = [this] {
+    if (const Result<void> kept = m_main.saveSettings(); !kept)
+      qWarning().noquote() << "view settings not stored before restoring:" << kept.error().fullText();
+    return Result<void>();
+  };
+  if (restoreFromBackup(&m_main, context, keepSettings, *damage.goodBackup, *made, question))
+    m_main.closeForRelogin();
+}
+
 void MaintenanceCommands::helpBtnClick() {
   const QString index = helpIndex(m_main.context().config().programFolder());
   if (!QFileInfo(index).isFile()) {
@@ -134,10 +169,13 @@ void MaintenanceCommands::helpBtnClick() {
                QStringLiteral("Не найдена инструкция пользователя «%1».").arg(QDir::toNativeSeparators(index)));
     return;
   }
-  if (!Desktop::instance().open(QUrl::fromLocalFile(index)))
+  const auto notOpened = [this, index] {
     msg::error(&m_main, QStringLiteral("Не удалось открыть инструкцию «%1»: не найдена программа для просмотра "
                                        "веб-страниц.")
                             .arg(QDir::toNativeSeparators(index)));
+  };
+  if (!Desktop::instance().openWatched(QUrl::fromLocalFile(index), notOpened))
+    notOpened();
 }
 
 void MaintenanceCommands::aboutBtnClick() {

@@ -10,6 +10,7 @@ namespace vh {
 
 class DailyBackup;
 class RegisterWindow;
+struct DamagedDatabase;
 
 // The main window's commands on the database as a whole ("База данных" in
 // "Управление"), the manual and the About window ("Справка"), the link line
@@ -38,6 +39,10 @@ public:
   void aboutBtnClick();
 
 private:
+  // A backup found the database damaged: the user is told, and offered the
+  // newest good backup to restore from.
+  void offerRestore(const DamagedDatabase& damage);
+
   RegisterWindow& m_main;
   DailyBackup* m_daily = nullptr;
 };

@@ -1,9 +1,26 @@
 #include "core/app/config.h"
+#include "core/app/inifile.h"
 #include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 using namespace vh;
 
@@ -73,19 +90,79 @@ private Q_SLOTS:
     QCOMPARE(config.support().site, SupportAddresses().site);
   }
 
-  // The location window writes the path; the other keys stay, and the path
-  // reads back exactly, Cyrillic and commas included.
+  // config.ini as an office writes it in Notepad: the value stands as typed.
+  void readsHandWrittenLines_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Windows folder") << QByteArray("[Common]\r\nDataBasePath=D:\\Verholm\\\r\n") << "D:\\Verholm\\";
+    QTest::newRow("UNC path") << QByteArray("[Common]\nDataBasePath=\\\\server\\share\\Verholm.db\n")
+                              << "\\\\server\\share\\Verholm.db";
+    QTest::newRow("comma") << QByteArray("[Common]\nDataBasePath=D:\\Офис, 2026\\Verholm.db\n")
+                           << "D:\\Офис, 2026\\Verholm.db";
+    QTest::newRow("semicolon") << QByteArray("[Common]\nDataBasePath=D:\\Офис;2026\\Verholm.db\n")
+                               << "D:\\Офис;2026\\Verholm.db";
+    QTest::newRow("Cyrillic, byte order mark")
+        << QByteArray("\xEF\xBB\xBF[Common]\nDataBasePath=/srv/общие/базы/\n") << "/srv/общие/базы/";
+    const QByteArray cyrillic =
+        QStringEncoder("windows-1251").encode(QStringLiteral("[Common]\r\nDataBasePath=D:\\Базы\\\r\n"));
+    QTest::newRow("Cyrillic, windows-1251") << cyrillic << "D:\\Базы\\";
+    QTest::newRow("quotes removed") << QByteArray("[Common]\nDataBasePath=\"C:\\Program Files\\Verholm\\\"\n")
+                                    << "C:\\Program Files\\Verholm\\";
+    QTest::newRow("quoted, with \" ;\" inside and a comment")
+        << QByteArray("[Common]\nDataBasePath=\"D:\\a ;b\\\"   ; old copy\n") << "D:\\a ;b\\";
+    QTest::newRow("comment after blanks")
+        << QByteArray("[Common]\nDataBasePath=D:/Verholm/      ; the file\n") << "D:/Verholm/";
+    QTest::newRow("blanks around, other letter case")
+        << QByteArray("; settings\n[common]\n  databasepath =  D:\\Verholm\\  \n") << "D:\\Verholm\\";
+    QTest::newRow("written by an earlier version")
+        << QByteArray("[Common]\nDataBasePath=\"/tmp/Офис, 2026/Verholm.db\"\n") << "/tmp/Офис, 2026/Verholm.db";
+    QTest::newRow("other section") << QByteArray("[Rates]\nDataBasePath=D:\\x\\\n[Common]\n") << "";
+  }
+  void readsHandWrittenLines() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("config.ini")), file);
+    QCOMPARE(AppConfig(dir.path()).configuredDatabasePath(), expected);
+  }
+
+  // Whatever a value holds, it reads back as it was written.
+  void valuesReadBackAsWritten_data() {
+    QTest::addColumn<QString>("value");
+    int row = 0;
+    for (const char* value : {"D:\\Verholm\\", "\\\\server\\share\\Verholm.db", "Офис, 2026;копия", "a ;b",
+                              "\"quoted\"", "\"", " blank around ", "x\"y\" ; z", "", "#1"})
+      QTest::addRow("%d: %s", ++row, value) << QString::fromUtf8(value);
+  }
+  void valuesReadBackAsWritten() {
+    QFETCH(QString, value);
+    IniFile ini;
+    ini.setValue(QStringLiteral("Common"), QStringLiteral("Key"), value);
+    QCOMPARE(IniFile::parse(ini.bytes()).value(QStringLiteral("common"), QStringLiteral("KEY")), value);
+  }
+
+  // The location window writes the path; the other keys, comments and line
+  // breaks stay, and the path reads back exactly.
   void storesTheDatabasePath() {
     QTemporaryDir dir;
-    QFile ini(dir.filePath(QStringLiteral("config.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Rates]\nTimeoutSeconds=7\n");
-    ini.close();
-    const QString path = dir.filePath(QStringLiteral("Офис, 2026/Verholm.db"));
+    const QString file = dir.filePath(QStringLiteral("config.ini"));
+    writeFile(file, "; Verholm\r\n[Common]\r\nDataBasePath=D:\\old\\\r\n\r\n[Rates]\r\nTimeoutSeconds=7\r\n");
+    const QString path = QStringLiteral("\\\\server\\Офис, 2026 ;копия\\Verholm.db");
     VH_VERIFY_OK(AppConfig::storeDatabasePath(dir.path(), path));
     const AppConfig config(dir.path());
     QCOMPARE(config.configuredDatabasePath(), path);
     QCOMPARE(config.ratesTimeout(), std::chrono::seconds(7));
+    QCOMPARE(QString::fromUtf8(readFile(file)),
+             QStringLiteral("; Verholm\r\n[Common]\r\nDataBasePath=\"%1\"\r\n\r\n[Rates]\r\nTimeoutSeconds=7\r\n")
+                 .arg(path));
+
+    // A file without the section gets it at its end; a new file is made.
+    writeFile(file, "[Rates]\nTimeoutSeconds=7");
+    VH_VERIFY_OK(AppConfig::storeDatabasePath(dir.path(), QStringLiteral("D:\\Verholm\\")));
+    QCOMPARE(readFile(file), QByteArray("[Rates]\nTimeoutSeconds=7\n\n[Common]\nDataBasePath=D:\\Verholm\\\n"));
+    QVERIFY(QFile::remove(file));
+    VH_VERIFY_OK(AppConfig::storeDatabasePath(dir.path(), QStringLiteral("D:\\Verholm\\")));
+    QCOMPARE(AppConfig(dir.path()).configuredDatabasePath(), QStringLiteral("D:\\Verholm\\"));
   }
 };
 

@@ -51,6 +51,93 @@ QByteArray fixtureTemplate() {
   return *archive.write();
 }
 
+// A zip archive written byte by byte, as a damaged or hostile file may be:
+// stored parts whose declared sizes need not be true, names that may repeat.
+struct ZipPart {
+  QString name;
+  QByteArray data;
+  quint64 declared = 0; // the uncompressed size the directory claims; 0: the true one
+};
+
+void put16(QByteArray& out, quint16 value) {
+  out.append(char(value & 0xff)).append(char(value >> 8));
+}
+void put32(QByteArray& out, quint32 value) {
+  put16(out, quint16(value & 0xffff));
+  put16(out, quint16(value >> 16));
+}
+void put64(QByteArray& out, quint64 value) {
+  put32(out, quint32(value & 0xffffffff));
+  put32(out, quint32(value >> 32));
+}
+
+quint32 crc32Of(const QByteArray& data) {
+  quint32 crc = 0xffffffff;
+  for (const char byte : data) {
+    crc ^= quint8(byte);
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
+  }
+  return ~crc;
+}
+
+QByteArray handMadeZip(const QList<ZipPart>& parts) {
+  QByteArray out;
+  QByteArray directory;
+  for (const ZipPart& part : parts) {
+    const QByteArray name = part.name.toUtf8();
+    const quint64 size = part.declared ? part.declared : quint64(part.data.size());
+    // A size beyond 32 bits goes into a zip64 extra field.
+    const bool zip64 = size >= 0xffffffff;
+    QByteArray extra;
+    if (zip64) {
+      put16(extra, 0x0001);
+      put16(extra, 8);
+      put64(extra, size);
+    }
+    const quint32 offset = quint32(out.size());
+    const auto header = [&](QByteArray& to, bool central) {
+      put32(to, central ? 0x02014b50 : 0x04034b50);
+      if (central)
+        put16(to, 45);
+      put16(to, zip64 ? 45 : 20);
+      put16(to, 0x0800); // UTF-8 names
+      put16(to, 0);      // stored
+      put32(to, 0);      // time and date
+      put32(to, crc32Of(part.data));
+      put32(to, quint32(part.data.size()));
+      put32(to, zip64 ? 0xffffffff : quint32(size));
+      put16(to, quint16(name.size()));
+      put16(to, quint16(extra.size()));
+      if (central) {
+        put16(to, 0); // comment
+        put16(to, 0); // disk
+        put16(to, 0);
+        put32(to, 0);
+        put32(to, offset);
+      }
+      to.append(name).append(extra);
+    };
+    header(out, false);
+    out.append(part.data);
+    header(directory, true);
+  }
+  const quint32 directoryAt = quint32(out.size());
+  out.append(directory);
+  put32(out, 0x06054b50);
+  put32(out, 0);
+  put16(out, quint16(parts.size()));
+  put16(out, quint16(parts.size()));
+  put32(out, quint32(directory.size()));
+  put32(out, directoryAt);
+  put16(out, 0);
+  return out;
+}
+
+QByteArray wordDocument(const QString& body) {
+  return QStringLiteral("<w:document xmlns:w=\"%1\"><w:body>%2</w:body></w:document>").arg(kWordNs, body).toUtf8();
+}
+
 QString shippedTemplate() {
   return QFINDTESTDATA("../../../resources/БланкЗаявки.docx");
 }
@@ -102,6 +189,69 @@ private Q_SLOTS:
     ZipArchive noBody;
     noBody.put(QStringLiteral("word/styles.xml"), "<w:styles/>");
     QVERIFY(!fillDocxTemplate(*noBody.write(), {}));
+  }
+
+  // Files found by fuzzing: each is refused with a message, the program
+  // neither crashes nor sets aside the memory the file claims.
+  void brokenArchivesAreRefused_data() {
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<QString>("message");
+    const QByteArray body = wordDocument(QStringLiteral("<w:p><w:r><w:t>$ID$</w:t></w:r></w:p>"));
+    QTest::newRow("zip64 part declaring 2^62 bytes")
+        << handMadeZip({{QStringLiteral("word/document.xml"), body, quint64(1) << 62}})
+        << "часть word/document.xml объявляет размер 4611686018427387904 байта";
+    QTest::newRow("part declaring 4 GB") << handMadeZip({{QStringLiteral("word/document.xml"), body, 0xfffffffe}})
+                                         << "часть word/document.xml объявляет размер 4294967294 байта";
+    QTest::newRow("part longer than the file holds")
+        << handMadeZip({{QStringLiteral("word/document.xml"), body, quint64(body.size()) + 10}})
+        << "часть word/document.xml повреждена";
+    QTest::newRow("two bodies") << handMadeZip({{QStringLiteral("word/document.xml"), body},
+                                                {QStringLiteral("word/document.xml"), wordDocument(QString())}})
+                                << "часть word/document.xml записана в архиве дважды";
+  }
+  void brokenArchivesAreRefused() {
+    QFETCH(QByteArray, archive);
+    QFETCH(QString, message);
+    // The builder itself makes readable archives.
+    VH_VERIFY_OK(ZipArchive::read(handMadeZip({{QStringLiteral("word/document.xml"), "<x/>"}})));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("БланкЗаявки.docx"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(archive);
+    file.close();
+    const auto built = buildOrderRequest(path, {{QStringLiteral("$ID$"), QStringLiteral("42")}});
+    QVERIFY(!built);
+    QVERIFY2(built.error().text.startsWith(QStringLiteral("Не удалось прочитать бланк заявки %1: файл не является "
+                                                          "документом Word (.docx) или поврежден: %2")
+                                               .arg(path, message)),
+             qPrintable(built.error().text));
+  }
+
+  // Elements nested two hundred thousand deep, around a paragraph and inside
+  // one, are walked without recursion: the placeholder at the bottom is filled.
+  void deepNestingIsFilled() {
+    constexpr int kDepth = 200000;
+    QString body;
+    body.reserve(kDepth * 16);
+    for (int i = 0; i < kDepth; ++i)
+      body += QStringLiteral("<w:sdt>");
+    body += QStringLiteral("<w:p>");
+    for (int i = 0; i < kDepth; ++i)
+      body += QStringLiteral("<w:r>");
+    body += QStringLiteral("<w:t>№ $ID$</w:t>");
+    for (int i = 0; i < kDepth; ++i)
+      body += QStringLiteral("</w:r>");
+    body += QStringLiteral("</w:p>");
+    for (int i = 0; i < kDepth; ++i)
+      body += QStringLiteral("</w:sdt>");
+    ZipArchive archive;
+    archive.put(QStringLiteral("word/document.xml"), wordDocument(body));
+    const auto filled = fillDocxTemplate(*archive.write(), {{QStringLiteral("$ID$"), QStringLiteral("42")}});
+    VH_VERIFY_OK(filled);
+    const QByteArray document = *ZipArchive::read(*filled)->find(QStringLiteral("word/document.xml"));
+    QVERIFY(document.contains("№ 42</w:t>"));
+    QVERIFY(!document.contains("$ID$"));
   }
 
   void missingTemplateNamesItsPath() {

@@ -22,8 +22,10 @@ namespace {
 const QString kLogin = QString::fromUtf8(SmtpTestServer::kUser);
 const QDateTime kDate(QDate(2026, 3, 5), QTime(14, 7, 9), Qt::OffsetFromUTC, 3 * 3600);
 
+// The test server speaks plain SMTP unless told otherwise: allowed here, refused by default (see below).
 SmtpServer serverAt(quint16 port, const QString& password = QString::fromUtf8(SmtpTestServer::kPassword)) {
-  return SmtpServer{QStringLiteral("127.0.0.1"), port, MailSecurity::StartTlsWhenOffered, kLogin, password, 10s, {}};
+  return SmtpServer{
+      QStringLiteral("127.0.0.1"), port, MailSecurity::StartTlsWhenOffered, kLogin, password, 10s, {}, true};
 }
 
 QStringList strings(const QJsonValue& value) {
@@ -162,6 +164,7 @@ private Q_SLOTS:
   void tlsVerifiesTheServer() {
     SmtpTestServer server(SmtpTestServer::Mode::StartTls);
     SmtpServer account = serverAt(server.port());
+    account.allowUnencrypted = false;
     const QStringList to{QStringLiteral("carrier@example.test")};
 
     const Result<void> untrusted = sendMail(account, kLogin, to, "Subject: x\r\n\r\nx\r\n");
@@ -186,6 +189,28 @@ private Q_SLOTS:
     account.caFile.clear();
     QVERIFY(!sendMail(account, kLogin, to, "Subject: x\r\n\r\nx\r\n"));
     QCOMPARE(implicit.messages().size(), 1);
+  }
+
+  // A server that offers no STARTTLS (or whose offer was struck out on the
+  // way) gets no password unless the office allowed plain text.
+  void plainServerIsRefusedUnlessAllowed() {
+    SmtpTestServer server;
+    SmtpServer account = serverAt(server.port());
+    account.allowUnencrypted = false;
+    const QStringList to{QStringLiteral("carrier@example.test")};
+    const Result<void> refused = sendMail(account, kLogin, to, "Subject: x\r\n\r\nx\r\n");
+    QVERIFY(!refused);
+    QVERIFY2(
+        refused.error().text.startsWith(
+            QStringLiteral("Почтовый сервер 127.0.0.1:%1 не предлагает шифрование (STARTTLS).").arg(server.port())),
+        qPrintable(refused.error().text));
+    QVERIFY(refused.error().text.contains(QStringLiteral("«Разрешить без шифрования»")));
+    QVERIFY(server.messages().isEmpty());
+
+    account.allowUnencrypted = true;
+    VH_VERIFY_OK(sendMail(account, kLogin, to, "Subject: x\r\n\r\nx\r\n"));
+    QCOMPARE(server.messages().size(), 1);
+    QCOMPARE(server.messages().first()["tls"].toBool(), false);
   }
 
   // Each failure in Russian, with the server's answer when it gave one;
@@ -247,6 +272,7 @@ private Q_SLOTS:
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("sender");
     QTest::addColumn<QString>("recipients");
     QTest::addColumn<int>("field"); // -1: no mistake
     QTest::addColumn<QString>("text");
@@ -254,32 +280,43 @@ private Q_SLOTS:
     const QString me = QStringLiteral("me@verholm.test");
     const QString to = QStringLiteral("carrier@example.test");
     const auto portText = QStringLiteral("Порт почтового сервера должен быть числом от 1 до 65535.");
-    QTest::newRow("no recipient") << ok << "587" << me << "  " << int(MailField::Recipients)
-                                  << "Укажите e-mail получателя.";
-    QTest::newRow("a name for a recipient") << ok << "587" << me << "Иван <ivan@x.ru>" << int(MailField::Recipients)
-                                            << "«Иван» не является адресом электронной почты.";
+    QTest::newRow("no recipient") << ok << "587" << me << ""
+                                  << "  " << int(MailField::Recipients) << "Укажите e-mail получателя.";
+    QTest::newRow("a name for a recipient")
+        << ok << "587" << me << ""
+        << "Иван <ivan@x.ru>" << int(MailField::Recipients) << "«Иван» не является адресом электронной почты.";
     QTest::newRow("no host") << ""
-                             << "587" << me << to << int(MailField::Host) << "Укажите адрес почтового сервера SMTP.";
+                             << "587" << me << "" << to << int(MailField::Host)
+                             << "Укажите адрес почтового сервера SMTP.";
     QTest::newRow("host with a blank") << "smtp server"
-                                       << "587" << me << to << int(MailField::Host)
+                                       << "587" << me << "" << to << int(MailField::Host)
                                        << "«smtp server» не является адресом почтового сервера.";
-    QTest::newRow("port not a number") << ok << "25a" << me << to << int(MailField::Port) << portText;
-    QTest::newRow("port 0") << ok << "0" << me << to << int(MailField::Port) << portText;
-    QTest::newRow("port 65536") << ok << "65536" << me << to << int(MailField::Port) << portText;
-    QTest::newRow("empty port") << ok << "" << me << to << int(MailField::Port) << portText;
-    QTest::newRow("login not an address") << ok << "587"
-                                          << "dispatch" << to << int(MailField::Login)
-                                          << "Логин должен быть адресом электронной почты: письмо отправляется с "
-                                             "этого адреса.";
-    QTest::newRow("all good") << ok << "2525" << me << to << -1 << "";
+    QTest::newRow("port not a number") << ok << "25a" << me << "" << to << int(MailField::Port) << portText;
+    QTest::newRow("port 0") << ok << "0" << me << "" << to << int(MailField::Port) << portText;
+    QTest::newRow("port 65536") << ok << "65536" << me << "" << to << int(MailField::Port) << portText;
+    QTest::newRow("empty port") << ok << "" << me << "" << to << int(MailField::Port) << portText;
+    QTest::newRow("no login") << ok << "587"
+                              << " "
+                              << "" << to << int(MailField::Login) << "Укажите логин почтового ящика.";
+    QTest::newRow("a user name, no sender") << ok << "587"
+                                            << "dispatch"
+                                            << "" << to << int(MailField::Sender)
+                                            << "Укажите адрес отправителя: логин «dispatch» не является адресом "
+                                               "электронной почты.";
+    QTest::newRow("a user name and a sender") << ok << "587"
+                                              << "dispatch" << me << to << -1 << "";
+    QTest::newRow("a sender that is no address") << ok << "587" << me << "отдел" << to << int(MailField::Sender)
+                                                 << "Адрес отправителя «отдел» не является адресом электронной почты.";
+    QTest::newRow("all good") << ok << "2525" << me << "" << to << -1 << "";
   }
   void settingsAreCheckedBeforeConnecting() {
     QFETCH(QString, host);
     QFETCH(QString, port);
     QFETCH(QString, login);
+    QFETCH(QString, sender);
     QFETCH(QString, recipients);
     QFETCH(int, field);
-    const auto checked = checkMailSettings({host, port, login, QStringLiteral("x")}, recipients, 30s, {});
+    const auto checked = checkMailSettings({host, port, login, QStringLiteral("x"), sender}, recipients, 30s, {});
     if (field < 0) {
       QVERIFY(std::holds_alternative<MailAccount>(checked));
       return;
@@ -309,15 +346,30 @@ private Q_SLOTS:
     QCOMPARE(account.server.caFile, QStringLiteral("/ca.pem"));
     QCOMPARE(account.senderAddress, QStringLiteral("me@xn--80a1acny.xn--p1ai"));
     QCOMPARE(account.recipients, (QStringList{"a@x.ru", "b@xn--e1afmkfd.xn--p1ai"}));
+    QVERIFY(!account.server.allowUnencrypted);
+
+    const auto named = std::get<MailAccount>(
+        checkMailSettings({QStringLiteral("smtp.x.ru"), QStringLiteral("25"), QStringLiteral(" dispatch "),
+                           QStringLiteral("p"), QStringLiteral(" office@x.ru "), true},
+                          QStringLiteral("a@x.ru"), 30s, {}));
+    QCOMPARE(named.server.login, QStringLiteral("dispatch"));
+    QCOMPARE(named.senderAddress, QStringLiteral("office@x.ru"));
+    QVERIFY(named.server.allowUnencrypted);
     QCOMPARE(securityForPort(587), MailSecurity::StartTlsWhenOffered);
     QCOMPARE(smtpHost(QStringLiteral("[::1]")), std::optional<QString>(QStringLiteral("::1")));
   }
 
+  // Settings of a database from before the sender and the plain-text choice
+  // read as no sender and no plain text; all of them are kept as typed.
   void settingsAreKept() {
     test::TestDatabase data;
     MailSettingsRepository repository(data.db());
-    const MailSettings settings{QStringLiteral("smtp.x.ru"), QStringLiteral("2525"), QStringLiteral("me@x.ru"),
-                                QStringLiteral("pa'ss\"word")};
+    const auto stored = repository.load();
+    VH_VERIFY_OK(stored);
+    QCOMPARE(stored->sender, QString());
+    QVERIFY(!stored->allowUnencrypted);
+    const MailSettings settings{QStringLiteral("smtp.x.ru"),   QStringLiteral("2525"),    QStringLiteral("dispatch"),
+                                QStringLiteral("pa'ss\"word"), QStringLiteral("me@x.ru"), true};
     VH_VERIFY_OK(repository.store(settings));
     const auto loaded = repository.load();
     VH_VERIFY_OK(loaded);
@@ -325,6 +377,8 @@ private Q_SLOTS:
     QCOMPARE(loaded->port, settings.port);
     QCOMPARE(loaded->login, settings.login);
     QCOMPARE(loaded->password, settings.password);
+    QCOMPARE(loaded->sender, settings.sender);
+    QVERIFY(loaded->allowUnencrypted);
   }
 };
 

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 #include <thread>
 
 using namespace vh;
@@ -59,8 +61,9 @@ void checkpoint(test::TestDatabase& data) {
 void verifyRefused(const Result<CompactionOutcome>& compacted, const QStringList& reasons, test::TestDatabase& data,
                    const QByteArray& before) {
   QVERIFY(!compacted);
+  // Our sentence in the text, the engine's own words in the detail.
   for (const QString& reason : reasons)
-    QVERIFY2(compacted.error().text.contains(reason), qPrintable(compacted.error().text));
+    QVERIFY2(compacted.error().fullText().contains(reason), qPrintable(compacted.error().fullText()));
   QCOMPARE(fingerprint(data.path()), before);
   QCOMPARE(strayFiles(data.folder()), QStringList());
   QVERIFY(data.db().isOpen());
@@ -70,6 +73,46 @@ void verifyRefused(const Result<CompactionOutcome>& compacted, const QStringList
 QDateTime at(int day, int hour = 9) {
   return QDateTime(QDate(2026, 12, 1).addDays(day - 1), QTime(hour, 0));
 }
+
+QStringList namesOf(const QStringList& files) {
+  QStringList names;
+  for (const QString& file : files)
+    names.append(QFileInfo(file).fileName());
+  return names;
+}
+
+// While it lives, the engine's default file system refuses every byte
+// written to a file whose name ends in ".part" as a full disk does.
+class FullDisk final {
+public:
+  FullDisk() {
+    s_real = sqlite3_vfs_find(nullptr);
+    s_vfs = *s_real;
+    s_vfs.zName = "verholm-test-full-disk";
+    s_vfs.xOpen = &open;
+    sqlite3_vfs_register(&s_vfs, 1);
+  }
+  ~FullDisk() {
+    sqlite3_vfs_register(s_real, 1);
+    sqlite3_vfs_unregister(&s_vfs);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+  static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    const int opened = s_real->xOpen(s_real, name, file, flags, outFlags);
+    if (opened == SQLITE_OK && name && file->pMethods && QByteArray(name).endsWith(".part")) {
+      s_methods = *file->pMethods;
+      s_methods.xWrite = [](sqlite3_file*, const void*, int, sqlite3_int64) { return SQLITE_FULL; };
+      file->pMethods = &s_methods;
+    }
+    return opened;
+  }
+  static inline sqlite3_vfs* s_real = nullptr;
+  static inline sqlite3_vfs s_vfs{};
+  static inline sqlite3_io_methods s_methods{};
+};
 
 } // namespace
 
@@ -131,22 +174,12 @@ private Q_SLOTS:
   void failedCompactionLeavesTheFileIntact() {
     test::TestDatabase data;
     addJournalRows(data, 500, QStringLiteral("запись"));
-    const int page = data.scalar(QStringLiteral("PRAGMA page_size")).toInt();
-    const qint64 root =
-        data.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name='Протокол'")).toLongLong();
-    checkpoint(data);
-    data.db().close();
-    {
-      QFile file(data.path());
-      QVERIFY(file.open(QIODevice::ReadWrite));
-      QVERIFY(file.seek((root - 1) * page));
-      file.write(QByteArray(16, '\xff')); // no valid b-tree page starts like this
-    }
-    VH_VERIFY_OK(data.db().switchTo(data.path()));
+    data.damageTable(QStringLiteral("Протокол"));
     const QByteArray damaged = fingerprint(data.path());
 
     const Result<CompactionOutcome> compacted = DatabaseMaintenance(data.db(), BackupSettings()).compact(onThread);
-    verifyRefused(compacted, {"Не удалось записать копию базы данных: ", "malformed"}, data, damaged);
+    verifyRefused(compacted, {"Не удалось записать копию базы данных: файл базы данных поврежден", "malformed"}, data,
+                  damaged);
   }
 
   // The first start of each day writes a backup; later starts that day do
@@ -187,6 +220,116 @@ private Q_SLOTS:
     VH_VERIFY_OK(Database::checkSqliteFile(kept.first()));
     QVERIFY(folder.timeOf(kept.first()).has_value());
     QVERIFY(!folder.timeOf(data.path()).has_value());
+  }
+
+  // A damaged database is never copied, on any day: the good backups stay,
+  // none is removed, and the newest one that passes the check is offered;
+  // a backup damaged in turn is passed over.
+  void damagedDatabaseIsNotBackedUp() {
+    test::TestDatabase data;
+    BackupSettings settings;
+    settings.keep = 3;
+    const BackupFolder folder(data.path(), settings);
+    for (int day = 1; day <= 3; ++day) {
+      Clock::setNow([day] { return at(day); });
+      VH_VERIFY_OK(folder.createDaily());
+    }
+    const QStringList good = folder.list();
+    addJournalRows(data, 300, QStringLiteral("запись"));
+    // Damage a copy would carry along without a word.
+    data.damageFreeList();
+    for (int day = 4; day <= 7; ++day) {
+      Clock::setNow([day] { return at(day); });
+      std::optional<DamagedDatabase> damaged;
+      const auto made = folder.createDaily(&damaged);
+      QVERIFY(!made);
+      QCOMPARE(made.error().text, QStringLiteral("Резервная копия базы данных не создана: файл базы данных "
+                                                 "поврежден. Прежние резервные копии сохранены."));
+      QVERIFY(damaged.has_value());
+      QVERIFY(!damaged->finding.isEmpty());
+      QCOMPARE(damaged->goodBackup, std::optional<QString>(good.first()));
+    }
+    QCOMPARE(folder.list(), good);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), good.size());
+
+    test::damageFreeList(good.first());
+    QCOMPARE(folder.newestGood(), std::optional<QString>(good.at(1)));
+  }
+
+  // The backup just made stays when the clock says it is older than the
+  // others (a clock set back): it is the one known to be good.
+  void rotationKeepsTheNewBackup() {
+    test::TestDatabase data;
+    BackupSettings settings;
+    settings.keep = 2;
+    DatabaseMaintenance maintenance(data.db(), settings);
+    for (const int day : {5, 6, 1})
+      VH_VERIFY_OK(maintenance.backUp(onThread, at(day)));
+    QCOMPARE(namesOf(maintenance.backups().list()),
+             (QStringList{"Verholm_2026-12-06_09-00-00.db", "Verholm_2026-12-01_09-00-00.db"}));
+  }
+
+  // A full disk is said in Russian, the engine's words kept as the detail,
+  // and the unfinished copy is removed.
+  void fullDiskIsSaidInRussian() {
+    test::TestDatabase data;
+    addJournalRows(data, 200, QStringLiteral("запись"));
+    const BackupFolder folder(data.path(), BackupSettings());
+    Result<QString> made = Error();
+    {
+      FullDisk full;
+      made = folder.create(at(1));
+    }
+    QVERIFY(!made);
+    QCOMPARE(made.error().text, QStringLiteral("Резервная копия базы данных не создана: на диске закончилось место.\n"
+                                               "Папка резервных копий: «%1».")
+                                    .arg(QDir::toNativeSeparators(folder.path())));
+    QVERIFY2(made.error().detail.contains(QStringLiteral("full")), qPrintable(made.error().detail));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+  }
+
+  // A damaged database is restored from a good backup all the same; its own
+  // file is kept as it is beside the backups, where no rotation removes it.
+  void restoringADamagedDatabaseKeepsItsFile() {
+    test::TestDatabase data;
+    DatabaseMaintenance maintenance(data.db(), BackupSettings());
+    addJournalRows(data, 1, QStringLiteral("до копии"));
+    const Result<QString> chosen = maintenance.backUp(onThread, at(1));
+    VH_VERIFY_OK(chosen);
+    addJournalRows(data, 300, QStringLiteral("после копии"));
+    data.damageTable(QStringLiteral("Протокол"));
+
+    const Result<QString> saved = maintenance.restore(*chosen, onThread, at(2));
+    VH_VERIFY_OK(saved);
+    QCOMPARE(QFileInfo(*saved).fileName(), QStringLiteral("Verholm_2026-12-02_09-00-00_поврежден.db"));
+    QCOMPARE(data.count(QStringLiteral("Протокол"), QStringLiteral("Действие='до копии'")), 1);
+    QCOMPARE(data.count(QStringLiteral("Протокол"), QStringLiteral("Действие='после копии'")), 0);
+    QCOMPARE(maintenance.backups().list(), QStringList{*chosen});
+    auto kept = SqliteFile::open(*saved, SqliteFile::Access::ReadOnly);
+    VH_VERIFY_OK(kept);
+    const auto damage = (*kept)->quickCheck();
+    VH_VERIFY_OK(damage);
+    QVERIFY(damage->has_value());
+    QCOMPARE(strayFiles(data.folder()), QStringList());
+  }
+
+  // What looks like a backup: a backup's name in any folder, or any file in
+  // a folder of the backup folder's name.
+  void backupsAreKnownByNameAndPlace() {
+    test::TestDatabase data;
+    const BackupFolder folder(data.path(), BackupSettings());
+    const QString elsewhere = QDir(data.folder()).filePath(QStringLiteral("старое"));
+    QCOMPARE(folder.timeOf(QDir(elsewhere).filePath(QStringLiteral("Офис_2026-11-30_18-45-00.db"))),
+             std::optional<QDateTime>(QDateTime(QDate(2026, 11, 30), QTime(18, 45))));
+    QVERIFY(!folder.timeOf(QDir(elsewhere).filePath(QStringLiteral("Офис.db"))));
+    QVERIFY(!folder.timeOf(QDir(elsewhere).filePath(QStringLiteral("_2026-11-30_18-45-00.db"))));
+    QVERIFY(!folder.timeOf(data.path()));
+    const QString copied = QDir(data.folder()).filePath(QStringLiteral("флешка/backups/копия.db"));
+    QDir().mkpath(QFileInfo(copied).absolutePath());
+    QFile file(copied);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QCOMPARE(folder.timeOf(copied), std::optional<QDateTime>(QFileInfo(copied).lastModified()));
   }
 
   // A backup that cannot be written is an error with the reason, and leaves nothing behind.

@@ -142,6 +142,45 @@ private Q_SLOTS:
     QCOMPARE(editor.storedName(), QStringLiteral("O'Brien Cargo"));
   }
 
+  // The e-mail box holds a list of addresses whole; a list with a part that
+  // is no address is refused, naming the part, and nothing is stored.
+  void emailHoldsAnAddressList_data() {
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("refusal"); // empty: stored as typed
+    const QString list = QStringLiteral("dispatch07.international-road-haulage@carrier07.example, "
+                                        "dispatch4.night-shift-desk-team-four@carrier4-logistics.example");
+    QTest::newRow("two addresses, 120 characters") << list << "";
+    QTest::newRow("semicolons and blanks") << "a@carrier.example; b@carrier.example"
+                                           << "";
+    QTest::newRow("a name among the addresses") << "a@carrier.example, Иван Петров"
+                                                << "E-mail: «Иван» не является адресом электронной почты. Адреса "
+                                                   "разделяются запятыми.";
+    QTest::newRow("cut short") << "a@carrier.example, b@"
+                               << "E-mail: «b@» не является адресом электронной почты. "
+                                  "Адреса разделяются запятыми.";
+  }
+  void emailHoldsAnAddressList() {
+    QFETCH(QString, email);
+    QFETCH(QString, refusal);
+    test::TestSession session;
+    test::RecordingMessages messages;
+    QCOMPARE(QTest::currentDataTag() == QByteArray("two addresses, 120 characters"), email.size() == 120);
+    CarrierEditor editor(session.context());
+    editor.prepare(Mode::Create, QStringLiteral("Создание транспортной компании"), QStringLiteral("Создать"));
+    type(&editor, "WorkerName", QStringLiteral("Карго"));
+    type(&editor, "EMAIL", email);
+    child(&editor, "OKBtn")->click();
+    if (refusal.isEmpty()) {
+      QCOMPARE(messages.texts(), QStringList());
+      QCOMPARE(session.data().scalar("SELECT EMAIL FROM Исполнители").toString(), email);
+      return;
+    }
+    QCOMPARE(messages.texts(), QStringList{refusal});
+    QVERIFY(editor.result() != QDialog::Accepted);
+    QCOMPARE(editor.focusWidget(), child<QLineEdit>(&editor, "EMAIL"));
+    QCOMPARE(session.data().count("Исполнители"), 0);
+  }
+
   void carrierNameTaken_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("message");

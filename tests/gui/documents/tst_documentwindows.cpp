@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 using namespace vh;
@@ -282,6 +283,39 @@ private Q_SLOTS:
     routes.sort();
     QCOMPARE(routes, (QStringList{QStringLiteral("Маршрут 1"), QStringLiteral("Маршрут 3")}));
     QCOMPARE(sheet.rows(), (QList<int>{1, 2, 3, 4, 6}));
+  }
+
+  // Two summaries made in the same second are both kept; and when the
+  // desktop's opener runs but finds no application for them, each is still
+  // named to the user.
+  void summariesOfOneSecondAreBothKept() {
+    Office office;
+    QTemporaryDir bin;
+    QFile opener(QDir(bin.path()).filePath(QStringLiteral("xdg-open")));
+    QVERIFY(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\n# as xdg-open answers when no application takes the file\nexit 3\n");
+    opener.close();
+    QVERIFY(opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    Desktop::install(nullptr); // the program's own desktop, which runs the opener
+
+    office.main->selectOrder(office.ids[0]);
+    office.command("ExcelReportBtn")->trigger();
+    office.command("ExcelReportBtn")->trigger();
+    QTRY_COMPARE(office.messages.shown.size(), 2);
+    qputenv("PATH", path);
+    QStringList said = office.messages.texts();
+    said.sort();
+    QStringList expected;
+    for (const char* name : {"Сводный_отчет_2026-03-05_14-07-09.xlsx", "Сводный_отчет_2026-03-05_14-07-09_2.xlsx"}) {
+      const QString file = office.document(QString::fromUtf8(name));
+      QCOMPARE(XlsxReader(file).text(QStringLiteral("F3")), QStringLiteral("Маршрут 1"));
+      expected.append(QStringLiteral("Документ сохранен в файле\n%1\n\nНе найдена программа, которая может его "
+                                     "открыть.")
+                          .arg(QDir::toNativeSeparators(file)));
+    }
+    QCOMPARE(said, expected);
   }
 
   // The client directory's export: every client of the list, in its order;

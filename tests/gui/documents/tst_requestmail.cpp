@@ -1,5 +1,7 @@
+#include "core/app/inifile.h"
 #include "core/common/clock.h"
 #include "core/journal/journalwriter.h"
+#include "core/mail/mailsettings.h"
 #include "core/order/orderrepository.h"
 #include "gui/register/registerwindow.h"
 #include "support/fakes.h"
@@ -10,13 +12,13 @@
 #include "support/windowdriver.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QProgressDialog>
-#include <QSettings>
 #include <QTabWidget>
 
 using namespace vh;
@@ -43,14 +45,17 @@ struct MailOffice {
     storeSetting("PORT", QString::number(port));
     storeSetting("MAIL_LOGIN", kLogin);
     storeSetting("MAIL_PASS", kPassword);
+    // The plain test server offers no encryption: the office allows it unless a test says otherwise.
+    MailSettings mail = *MailSettingsRepository(session.db()).load();
+    mail.allowUnencrypted = true;
+    VH_VERIFY_OK(MailSettingsRepository(session.db()).store(mail));
     QFile::copy(QFINDTESTDATA("../../../resources/БланкЗаявки.docx"),
                 program.filePath(QStringLiteral("БланкЗаявки.docx")));
-    {
-      QSettings ini(program.filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
-      ini.setValue(QStringLiteral("Mail/TimeoutSeconds"), timeoutSeconds);
-      if (!caFile.isEmpty())
-        ini.setValue(QStringLiteral("Mail/CaFile"), caFile);
-    }
+    IniFile ini;
+    ini.setValue(QStringLiteral("Mail"), QStringLiteral("TimeoutSeconds"), QString::number(timeoutSeconds));
+    if (!caFile.isEmpty())
+      ini.setValue(QStringLiteral("Mail"), QStringLiteral("CaFile"), caFile);
+    VH_VERIFY_OK(ini.write(program.filePath(QStringLiteral("config.ini"))));
     context = std::make_unique<AppContext>(session.db(), AppConfig(program.path()));
     context->startSession(session.context().session());
     main = std::make_unique<RegisterWindow>(*context, ViewSettings());
@@ -71,11 +76,11 @@ struct MailOffice {
   }
   qint64 journalSize() { return data().count(QStringLiteral("Протокол")); }
 
-  // Opens the request window and presses "Отправить на E-mail"; fill answers
-  // the mail window, then during (when given) sees the sending under way.
-  // True when the request window closed.
+  // Opens the request window for the order and presses "Отправить на E-mail";
+  // fill answers the mail window, then during (when given) sees the sending
+  // under way. True when the request window closed.
   bool sendRequest(const std::function<void(QDialog*)>& fill,
-                   const std::function<void(QDialog*, QProgressDialog*)>& during = {}) {
+                   const std::function<void(QDialog*, QProgressDialog*)>& during = {}, qint64 order = 0) {
     NextModal request([&](QDialog* dialog) {
       onNextModal(fill);
       click(dialog, "SendToMailBtn");
@@ -85,6 +90,7 @@ struct MailOffice {
       // The sending goes on in the background until the server answers.
       QTRY_VERIFY_WITH_TIMEOUT(!dialog->findChild<QProgressDialog*>(QStringLiteral("MailProgress")), kWaitMs);
     });
+    main->selectOrder(order ? order : id);
     main->findChild<QAction*>(QStringLiteral("WordReportBtn"))->trigger();
     return !request.leftOpen();
   }
@@ -127,22 +133,18 @@ private Q_SLOTS:
     SmtpTestServer server(tls ? SmtpTestServer::Mode::StartTls : SmtpTestServer::Mode::Plain);
     MailOffice office(server.port(), 10, tls ? server.certificateAuthority() : QString());
     QStringList carriers;
-    bool okWithoutRecipient = true;
     const bool closed = office.sendRequest([&](QDialog* mail) {
       QCOMPARE(mail->objectName(), QStringLiteral("TSendToMailForm"));
       QCOMPARE(mail->windowTitle(), QStringLiteral("Отправить на E-mail"));
       auto* list = child<QComboBox>(mail, "WorkerName");
       for (int i = 0; i < list->count(); ++i)
         carriers.append(list->itemText(i));
-      QCOMPARE(list->currentIndex(), -1);
       QCOMPARE(child<QLineEdit>(mail, "SMTP")->text(), QStringLiteral("127.0.0.1"));
       QCOMPARE(child<QLineEdit>(mail, "Port")->text(), QString::number(server.port()));
       QCOMPARE(child<QLineEdit>(mail, "Login")->text(), kLogin);
       QCOMPARE(child<QLineEdit>(mail, "Password")->echoMode(), QLineEdit::Password);
-      // No address yet: the carrier is chosen first.
-      QCOMPARE(mail->focusWidget(), list);
-      okWithoutRecipient = child(mail, "OKBtn")->isEnabled();
-      chooseCarrier(mail, QString::fromUtf8(OrderFixture::kCarrier));
+      // The order's own carrier and its address are offered, ready to send.
+      QCOMPARE(list->currentText(), QString::fromUtf8(OrderFixture::kCarrier));
       QCOMPARE(child<QLineEdit>(mail, "EMAIL")->text(), kCarrierMail);
       QCOMPARE(mail->focusWidget(), child(mail, "OKBtn"));
       click(mail, "OKBtn");
@@ -151,7 +153,6 @@ private Q_SLOTS:
     QVERIFY(office.messages.shown.isEmpty());
     QCOMPARE(carriers,
              (QStringList{QString::fromUtf8(OrderFixture::kOtherCarrier), QString::fromUtf8(OrderFixture::kCarrier)}));
-    QVERIFY(!okWithoutRecipient);
 
     const QList<QJsonObject> received = server.messages();
     QCOMPARE(received.size(), 1);
@@ -174,7 +175,8 @@ private Q_SLOTS:
 
   // The mail window: a typed address drops the carrier chosen, a carrier
   // without an address leaves none, a port that is no port is named before
-  // anything is stored or sent, and the address typed last is offered again.
+  // anything is stored or sent, and the next time the order's own carrier is
+  // offered again, not the address typed last.
   void mailWindowRules() {
     MailOffice office(SmtpTestServer::closedPort(), 10);
     const qint64 journal = office.journalSize();
@@ -204,14 +206,134 @@ private Q_SLOTS:
     QVERIFY(!QFile::exists(office.document()));
 
     QString offered;
+    QString carrier;
     QWidget* focused = nullptr;
     office.sendRequest([&](QDialog* mail) {
       offered = child<QLineEdit>(mail, "EMAIL")->text();
+      carrier = child<QComboBox>(mail, "WorkerName")->currentText();
       focused = mail->focusWidget();
       click(mail, "CancelBtn");
     });
-    QCOMPARE(offered, QStringLiteral("boss@carrier.test"));
+    QCOMPARE(offered, kCarrierMail);
+    QCOMPARE(carrier, QString::fromUtf8(OrderFixture::kCarrier));
     QCOMPARE(focused->objectName(), QStringLiteral("OKBtn"));
+  }
+
+  // Each order offers its own carrier: never the one of the order mailed
+  // before, and none for an order without a carrier (the list is asked first).
+  void eachOrderOffersItsOwnCarrier() {
+    SmtpTestServer server;
+    MailOffice office(server.port(), 10);
+    const QString otherMail = QStringLiteral("desk@eurotruck.test");
+    office.data().exec("UPDATE Исполнители SET EMAIL=:m WHERE ID=:id",
+                       {{"m", otherMail}, {"id", office.fixture.otherCarrierId}});
+    JournalWriter journal(office.session.db(), QStringLiteral("Administrator"));
+    // Orders of another carrier and of none, without vehicles, drivers and managers.
+    const auto orderOf = [&](qint64 carrierId, const char* carrier) {
+      OrderInput order = office.fixture.order();
+      order.carrierId = carrierId;
+      order.vehicleId = order.driverId = order.managerId = 0;
+      order.shown.carrier = QString::fromUtf8(carrier);
+      order.shown.vehicle.clear();
+      order.shown.driver.clear();
+      order.shown.manager.clear();
+      return OrderRepository(office.session.db()).insert(order, office.data().adminId(), journal);
+    };
+    const Result<qint64> otherId = orderOf(office.fixture.otherCarrierId, OrderFixture::kOtherCarrier);
+    VH_VERIFY_OK(otherId);
+    const Result<qint64> noneId = orderOf(0, "");
+    VH_VERIFY_OK(noneId);
+    office.main->reloadRegister(false);
+
+    QVERIFY(office.sendRequest([](QDialog* mail) { click(mail, "OKBtn"); }));
+    QStringList seen;
+    for (const qint64 order : {*otherId, *noneId}) {
+      office.sendRequest(
+          [&](QDialog* mail) {
+            seen << child<QComboBox>(mail, "WorkerName")->currentText() << child<QLineEdit>(mail, "EMAIL")->text()
+                 << mail->focusWidget()->objectName();
+            click(mail, "CancelBtn");
+          },
+          {}, order);
+    }
+    QCOMPARE(seen, (QStringList{QString::fromUtf8(OrderFixture::kOtherCarrier), otherMail, "OKBtn", QString(),
+                                QString(), "WorkerName"}));
+    QCOMPARE(server.messages().size(), 1);
+  }
+
+  // An address list of 120 characters, as the carrier editor now keeps it,
+  // reaches both addresses.
+  void addressListReachesEveryAddress() {
+    SmtpTestServer server;
+    MailOffice office(server.port(), 10);
+    const QStringList addresses{QStringLiteral("dispatch07.international-road-haulage@carrier07.example"),
+                                QStringLiteral("dispatch4.night-shift-desk-team-four@carrier4-logistics.example")};
+    const QString list = addresses.join(QStringLiteral(", "));
+    QCOMPARE(list.size(), 120);
+    office.data().exec("UPDATE Исполнители SET EMAIL=:m WHERE ID=:id", {{"m", list}, {"id", office.fixture.carrierId}});
+    QString offered;
+    QVERIFY(office.sendRequest([&](QDialog* mail) {
+      offered = child<QLineEdit>(mail, "EMAIL")->text();
+      click(mail, "OKBtn");
+    }));
+    QCOMPARE(offered, list);
+    QCOMPARE(server.messages().size(), 1);
+    QCOMPARE(server.messages().first()["rcpt_tos"].toArray().toVariantList(),
+             (QVariantList{addresses[0], addresses[1]}));
+    QCOMPARE(lastAction(office.data()), QStringLiteral("Отправка заявки № %1 на %2").arg(office.id).arg(list));
+  }
+
+  // A server that offers no encryption gets neither the password nor the
+  // request until the office ticks "Разрешить без шифрования"; the tick is
+  // kept with the other mail settings.
+  void plainServerNeedsTheOfficesConsent() {
+    SmtpTestServer server;
+    MailOffice office(server.port(), 10);
+    office.storeSetting("MAIL_UNENCRYPTED", QString());
+    const qint64 journal = office.journalSize();
+    bool ticked = true;
+    QVERIFY(!office.sendRequest([&](QDialog* mail) {
+      ticked = child<QCheckBox>(mail, "AllowUnencrypted")->isChecked();
+      click(mail, "OKBtn");
+    }));
+    QVERIFY(!ticked);
+    QCOMPARE(office.messages.shown.size(), 1);
+    QVERIFY2(office.messages.last().text.startsWith(
+                 QStringLiteral("Почтовый сервер 127.0.0.1:%1 не предлагает шифрование (STARTTLS). Логин, пароль и "
+                                "письмо не отправлены")
+                     .arg(server.port())),
+             qPrintable(office.messages.last().text));
+    QVERIFY(server.messages().isEmpty());
+    QCOMPARE(office.journalSize(), journal);
+    QCOMPARE(office.setting("MAIL_UNENCRYPTED"), QStringLiteral("0"));
+
+    QVERIFY(office.sendRequest([](QDialog* mail) {
+      child<QCheckBox>(mail, "AllowUnencrypted")->setChecked(true);
+      click(mail, "OKBtn");
+    }));
+    QCOMPARE(server.messages().size(), 1);
+    QCOMPARE(server.messages().first()["tls"].toBool(), false);
+    QCOMPARE(office.setting("MAIL_UNENCRYPTED"), QStringLiteral("1"));
+  }
+
+  // The login may be a user name of the server: the message then goes out
+  // from the sender's address typed beside it.
+  void loginMayBeAUserName() {
+    SmtpTestServer server(SmtpTestServer::Mode::Plain, {}, QStringLiteral("dispatch"));
+    MailOffice office(server.port(), 10);
+    office.storeSetting("MAIL_LOGIN", QStringLiteral("dispatch"));
+    QVERIFY(!office.sendRequest([](QDialog* mail) { click(mail, "OKBtn"); }));
+    QCOMPARE(office.messages.texts(), QStringList{QStringLiteral("Укажите адрес отправителя: логин «dispatch» не "
+                                                                 "является адресом электронной почты.")});
+    QVERIFY(office.sendRequest([](QDialog* mail) {
+      type(mail, "Sender", QStringLiteral("office@verholm.test"));
+      click(mail, "OKBtn");
+    }));
+    QCOMPARE(server.messages().size(), 1);
+    QCOMPARE(server.messages().first()["login"].toString(), QStringLiteral("dispatch"));
+    QCOMPARE(server.messages().first()["mail_from"].toString(), QStringLiteral("office@verholm.test"));
+    QCOMPARE(server.messages().first()["from_address"].toString(), QStringLiteral("office@verholm.test"));
+    QCOMPARE(office.setting("MAIL_FROM"), QStringLiteral("office@verholm.test"));
   }
 
   // A failed sending says why in Russian with the server's answer; the

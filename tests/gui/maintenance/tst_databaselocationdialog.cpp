@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSettings>
 #include <QTemporaryDir>
 
 using namespace vh;
@@ -46,9 +45,7 @@ struct LocationFixture {
     click(&dialog, "ApplyBtn");
   }
   QString iniPath() const { return QDir(data.folder()).filePath(QStringLiteral("config.ini")); }
-  QString configuredPath() const {
-    return QSettings(iniPath(), QSettings::IniFormat).value(QStringLiteral("Common/DataBasePath")).toString();
-  }
+  QString configuredPath() const { return AppConfig(data.folder()).configuredDatabasePath(); }
 };
 
 // The journal entries of a database file, read on a connection of its own.
@@ -228,6 +225,49 @@ private Q_SLOTS:
              1);
     QCOMPARE(maintenance.backups().list().size(), 2);
     QVERIFY(!QFileInfo::exists(f.iniPath()));
+  }
+
+  // A file that looks like a backup, by its name or by its folder, is
+  // restored, never worked in: config.ini and the file stay as they were, and
+  // the journal entry goes into the database the program works on.
+  void aBackupFromElsewhereIsNeverWorkedIn_data() {
+    QTest::addColumn<QString>("copy");
+    QTest::newRow("a backup's name in another folder") << "старые/Офис_2026-11-30_18-00-00.db";
+    QTest::newRow("any name in a folder called Backups") << "флешка/Backups/перед отпуском.db";
+  }
+  void aBackupFromElsewhereIsNeverWorkedIn() {
+    QFETCH(QString, copy);
+    LocationFixture f;
+    DatabaseMaintenance maintenance(f.data.db(), BackupSettings());
+    const Result<QString> backup =
+        maintenance.backUp([](const auto& work) { work(); }, QDateTime(QDate(2026, 12, 1), QTime(9, 30)));
+    VH_VERIFY_OK(backup);
+    const QString elsewhere = QDir(f.data.folder()).filePath(copy);
+    QDir().mkpath(QFileInfo(elsewhere).absolutePath());
+    QVERIFY(QFile::copy(*backup, elsewhere));
+    QVERIFY(QFile::remove(*backup));
+    QFile original(elsewhere);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+    f.data.exec(QStringLiteral("INSERT INTO Протокол (Действие, Логин, Детализация) VALUES ('после копии', 'x', '')"));
+
+    f.apply(elsewhere);
+    QCOMPARE(f.messages.shown.size(), 2);
+    QCOMPARE(f.messages.shown.first().caption, QStringLiteral("Восстановление базы данных"));
+    QVERIFY2(f.messages.shown.first().text.startsWith(
+                 QStringLiteral("Файл «%1» — резервная копия базы данных от ").arg(QFileInfo(elsewhere).fileName())),
+             qPrintable(f.messages.shown.first().text));
+    QVERIFY(f.dialog.databaseChanged());
+    QCOMPARE(f.data.db().path(), f.data.path());
+    QVERIFY(!QFileInfo::exists(f.iniPath()));
+    QCOMPARE(f.data.count(QStringLiteral("Протокол"), QStringLiteral("Действие='после копии'")), 0);
+    const QString action = QStringLiteral("Восстановление базы данных из резервной копии: %1").arg(elsewhere);
+    QCOMPARE(f.data.count(QStringLiteral("Протокол"), QStringLiteral("Действие=:a"), {{"a", action}}), 1);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QVERIFY(original.readAll() == bytes);
+    original.close();
+    QCOMPARE(entriesIn(elsewhere, action), 0);
   }
 };
 

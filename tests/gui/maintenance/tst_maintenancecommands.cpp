@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QThread>
 #include <QUrlQuery>
@@ -166,6 +165,52 @@ private Q_SLOTS:
     f.main.maintenance().startDailyBackup();
     daily.wait();
     QCOMPARE(BackupFolder(f.data.path(), BackupSettings()).list().size(), 1);
+  }
+
+  // A backup that finds the database damaged copies nothing and offers the
+  // newest good backup: "Нет" leaves everything as it is; "Да" restores it,
+  // keeps the damaged file, and asks for a new login. The backup of the day
+  // says the same.
+  void damagedDatabaseOffersTheNewestGoodBackup() {
+    MainFixture f;
+    Clock::setNow([] { return QDateTime(QDate(2026, 12, 10), QTime(14, 5, 9)); });
+    f.command("BackupBtn")->trigger();
+    f.data.exec(QStringLiteral("INSERT INTO Протокол (Действие, Логин, Детализация) VALUES ('после копии', 'x', '')"));
+    f.data.damageFreeList();
+    Clock::setNow([] { return QDateTime(QDate(2026, 12, 11), QTime(8, 0)); });
+    const QString good = QDir(f.backups()).filePath(QStringLiteral("Verholm_2026-12-10_14-05-09.db"));
+
+    f.messages.clear();
+    f.messages.answers = {QMessageBox::No};
+    DailyBackup& daily = f.main.maintenance().dailyBackup();
+    QSignalSpy finished(&daily, &DailyBackup::finished);
+    f.main.maintenance().startDailyBackup();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(f.messages.shown.size(), 1);
+    const MessageSpec offer = f.messages.last();
+    QCOMPARE(offer.caption, QStringLiteral("Восстановление базы данных"));
+    QVERIFY2(offer.text.startsWith(QStringLiteral("Файл базы данных поврежден (")), qPrintable(offer.text));
+    QVERIFY2(offer.text.endsWith(QStringLiteral("Восстановить базу данных из последней исправной резервной копии от "
+                                                "10.12.2026 14:05:09? Поврежденный файл будет сохранен в папке "
+                                                "резервных копий.")),
+             qPrintable(offer.text));
+    QCOMPARE(QDir(f.backups()).entryList(QDir::Files), QStringList{QFileInfo(good).fileName()});
+    QVERIFY(!f.main.reloginRequested());
+
+    f.messages.clear();
+    f.command("BackupBtn")->trigger();
+    QCOMPARE(f.messages.shown.size(), 2);
+    QCOMPARE(f.messages.shown.first().text, offer.text);
+    QVERIFY2(f.messages.last().text.startsWith(
+                 QStringLiteral("База данных восстановлена из резервной копии от 10.12.2026 14:05:09.")),
+             qPrintable(f.messages.last().text));
+    QVERIFY(f.main.reloginRequested());
+    QCOMPARE(QDir(f.backups()).entryList(QDir::Files),
+             (QStringList{QFileInfo(good).fileName(), QStringLiteral("Verholm_2026-12-11_08-00-00_поврежден.db")}));
+    QCOMPARE(f.data.count(QStringLiteral("Протокол"), QStringLiteral("Действие='после копии'")), 0);
+    QCOMPARE(f.data.count(QStringLiteral("Протокол"), QStringLiteral("Действие=:a"),
+                          {{"a", QStringLiteral("Восстановление базы данных из резервной копии: %1").arg(good)}}),
+             1);
   }
 
   // A backup that cannot be written is said once, and the work goes on.
@@ -362,10 +407,7 @@ private Q_SLOTS:
     });
     QCOMPARE(vh::runProgram(*qApp, data.folder()), 0);
     QCOMPARE(logins, 2);
-    QCOMPARE(QSettings(QDir(data.folder()).filePath(QStringLiteral("config.ini")), QSettings::IniFormat)
-                 .value(QStringLiteral("Common/DataBasePath"))
-                 .toString(),
-             other.path());
+    QCOMPARE(AppConfig(data.folder()).configuredDatabasePath(), other.path());
     QCOMPARE(other.count(QStringLiteral("Протокол"), QStringLiteral("Действие LIKE 'Изменение расположения%'")), 1);
   }
 };
