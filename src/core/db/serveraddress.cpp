@@ -69,6 +69,22 @@ bool isPasswordItem(const QString& item) {
   return decoded(item.section(u'=', 0, 0)).trimmed().compare(QLatin1String("password"), Qt::CaseInsensitive) == 0;
 }
 
+bool isNumber(const QString& text) {
+  return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// What is wrong with the value of a parameter passed on, said as a hint.
+std::optional<QString> valueProblem(const QString& name, const QString& value) {
+  // The driver takes ';' for the end of an option.
+  if (value.contains(u';'))
+    return QStringLiteral("Значение не может содержать точку с запятой.");
+  if (name == u"sslmode" && !kSslModes.contains(value))
+    return QStringLiteral("sslmode принимает значения %1.").arg(kSslModes.join(QLatin1String(", ")));
+  if (name == u"connect_timeout" && !isNumber(value))
+    return QStringLiteral("connect_timeout — число секунд.");
+  return std::nullopt;
+}
+
 // A connection option's value as the client library reads it, in quotes
 // where it holds blanks, quotes or backslashes.
 QString quotedOption(const QString& value) {
@@ -138,7 +154,7 @@ Result<ServerAddress> parseServerAddress(const QString& address) {
   if (!Database::isServerAddress(address) || !parts)
     return invalid();
 
-  QStringList items = parts->query.isEmpty() ? QStringList() : parts->query.split(u'&');
+  const QStringList items = parts->query.isEmpty() ? QStringList() : parts->query.split(u'&');
   if (parts->userInfo.contains(u':') || std::any_of(items.cbegin(), items.cend(), isPasswordItem))
     return Error{QStringLiteral("В адресе базы данных «%1» указан пароль.").arg(parsed.shown),
                  QStringLiteral("Пароль не записывают в config.ini: уберите его из адреса и запишите в файл "
@@ -168,7 +184,7 @@ Result<ServerAddress> parseServerAddress(const QString& address) {
     }
   }
   if (!portText.isEmpty()) {
-    bool number = std::all_of(portText.cbegin(), portText.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    bool number = isNumber(portText);
     const int port = number ? portText.toInt(&number) : 0;
     if (!number || port < 1 || port > 65535)
       return Error{QStringLiteral("Неверный порт «%1» в адресе базы данных «%2».").arg(portText, parsed.shown),
@@ -188,17 +204,10 @@ Result<ServerAddress> parseServerAddress(const QString& address) {
       return Error{
           QStringLiteral("Параметр «%1» в адресе базы данных «%2» программе неизвестен.").arg(name, parsed.shown),
           QStringLiteral("В адресе можно указать параметры %1.").arg(kPassedParameters.join(QLatin1String(", ")))};
-    // The driver takes ';' for the end of an option.
-    const bool readable = !value.contains(u';') && (name != u"sslmode" || kSslModes.contains(value)) &&
-                          (name != u"connect_timeout" ||
-                           (!value.isEmpty() &&
-                            std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })));
-    if (!readable)
+    if (const auto problem = valueProblem(name, value))
       return Error{
           QStringLiteral("Неверное значение параметра %1=%2 в адресе базы данных «%3».").arg(name, value, parsed.shown),
-          name == u"sslmode" ? QStringLiteral("sslmode принимает значения %1.").arg(kSslModes.join(QLatin1String(", ")))
-          : name == u"connect_timeout" ? QStringLiteral("connect_timeout — число секунд.")
-                                       : QStringLiteral("Значение не может содержать точку с запятой.")};
+          *problem};
     parsed.parameters.append({name, value});
   }
   return parsed;

@@ -13,6 +13,8 @@
 
 #include "ui_invoicedialog.h"
 
+#include <optional>
+
 namespace vh {
 
 InvoiceDialog::InvoiceDialog(AppContext& context, QWidget* parent) :

@@ -125,16 +125,22 @@ private Q_SLOTS:
     QCOMPARE(data.count("Протокол", "Действие LIKE 'Создание заказа%'"), 1);
   }
 
-  // A server process that keeps the connection and stops answering: the
-  // action ends in the time-out message soon after the time-out, and once
-  // the server answers again the next action works.
-  void pausedServerEndsInTheTimeOutMessage() {
+  // A statement the server works on longer than the time-out is broken off
+  // by the server, and the connection serves on. A server process that
+  // keeps the connection and stops answering is given up on soon after the
+  // time-out. Both end in the time-out message, and once the server answers
+  // again the next action works.
+  void slowOrSilentServerEndsInTheTimeOutMessage() {
     test::TestDatabase data;
     ServerTimeouts timeouts;
     timeouts.statement = 1s;
     auto opened = Database::open(data.path(), timeouts);
     VH_VERIFY_OK(opened);
     Database& db = **opened;
+    const auto slept = attempt([&] { return readValue(db, QStringLiteral("SELECT pg_sleep(3)")); });
+    QVERIFY(!slept);
+    QCOMPARE(slept.error().text, engineFailureText(EngineFailure::TimedOut));
+
     const qint64 backend = readValue(db, QStringLiteral("SELECT pg_backend_pid()"))->toLongLong();
     {
       const test::PausedBackend paused(backend);
@@ -145,23 +151,8 @@ private Q_SLOTS:
       QCOMPARE(read.error().text, engineFailureText(EngineFailure::TimedOut));
       QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     }
-    const auto again = attempt([&] { return orderCount(db); });
-    VH_VERIFY_OK(again);
+    VH_VERIFY_OK(attempt([&] { return orderCount(db); }));
     QVERIFY(readValue(db, QStringLiteral("SELECT pg_backend_pid()"))->toLongLong() != backend);
-  }
-
-  // A statement the server works on longer than the time-out is broken off
-  // by the server with the same message; the connection serves on.
-  void longStatementEndsInTheTimeOutMessage() {
-    test::TestDatabase data;
-    ServerTimeouts timeouts;
-    timeouts.statement = 1s;
-    auto opened = Database::open(data.path(), timeouts);
-    VH_VERIFY_OK(opened);
-    const auto slept = attempt([&] { return readValue(**opened, QStringLiteral("SELECT pg_sleep(3)")); });
-    QVERIFY(!slept);
-    QCOMPARE(slept.error().text, engineFailureText(EngineFailure::TimedOut));
-    VH_VERIFY_OK(attempt([&] { return orderCount(**opened); }));
   }
 
   // A server that takes the connection and never answers: refused after the
