@@ -93,7 +93,7 @@ namespace {
 // Keeps the watchdog over exactly one call, however it ends.
 class Watched final {
 public:
-  Watched(ServerLink& server, const QSqlDatabase& connection) : m_server(server) { m_server.watch(connection); }
+  explicit Watched(ServerLink& server) : m_server(server) { m_server.watch(); }
   ~Watched() { m_server.unwatch(); }
   Watched(const Watched&) = delete;
   Watched& operator=(const Watched&) = delete;
@@ -109,7 +109,8 @@ void Database::run(bool repeatable, const std::function<void()>& call) {
     call();
     return;
   }
-  if (ServerLink::lost(connection())) {
+  const QSqlDatabase connection = this->connection();
+  if (ServerLink::lost(connection)) {
     // A transaction begun on the lost connection went with it.
     if (m_depth > 0)
       fail(Error{engineFailureText(EngineFailure::ConnectionLost)});
@@ -117,11 +118,11 @@ void Database::run(bool repeatable, const std::function<void()>& call) {
   }
   for (bool repeated = false;; repeated = true) {
     try {
-      const Watched watched(*m_server, connection());
+      const Watched watched(*m_server);
       call();
       return;
     } catch (const Failure& failure) {
-      if (!ServerLink::lost(connection()))
+      if (!ServerLink::lost(connection))
         throw;
       if (m_server->timedOut())
         fail(Error{engineFailureText(EngineFailure::TimedOut), failure.error.detail});
@@ -143,6 +144,7 @@ void Database::reconnect() {
     statement->connectionReset();
   if (const Result<void> opened = m_server->open(connection); !opened)
     fail(opened.error());
+  m_server->attach(connection);
   m_dialect->prepareConnection(connection);
 }
 

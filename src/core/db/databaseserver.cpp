@@ -61,13 +61,14 @@ Result<std::unique_ptr<Database>> Database::connectPostgres(const QString& addre
   if (!parsed)
     return parsed.error();
   auto link = std::make_unique<ServerLink>(*parsed, timeouts);
-  const ServerLink& server = *link;
+  ServerLink& server = *link;
   std::unique_ptr<Database> db(
       new Database(std::make_unique<PostgresDialect>(), newConnectionName(), parsed->shown, std::move(link)));
   {
     QSqlDatabase connection = QSqlDatabase::addDatabase(db->m_dialect->driverName(), db->m_connectionName);
     if (const Result<void> opened = server.open(connection); !opened)
       return opened.error();
+    server.attach(connection);
   }
   const Result<void> checked = attempt([&] {
     QSqlDatabase connection = db->connection();

@@ -33,17 +33,20 @@ bool ServerLink::lost(const QSqlDatabase& connection) {
   return !connection.isOpen();
 }
 
-void ServerLink::watch(const QSqlDatabase& connection) {
-  if (m_timeouts.statement.count() <= 0)
-    return;
+void ServerLink::attach(const QSqlDatabase& connection) {
+  // The driver names the handle's type by libpq's struct.
   auto* engine = static_cast<PGconn*>(engineHandle(connection, "pg_conn*"));
-  if (!engine)
+  m_socket = engine ? PQsocket(engine) : -1;
+}
+
+void ServerLink::watch() {
+  if (m_timeouts.statement.count() <= 0 || m_socket < 0)
     return;
   // The server breaks a long statement off itself at the time-out; the
   // watchdog waits a little longer, for a server that cannot.
   const std::chrono::milliseconds limit =
       m_timeouts.statement + std::min(m_timeouts.statement, std::chrono::seconds(5));
-  m_watchdog.arm(PQsocket(engine), limit);
+  m_watchdog.arm(m_socket, limit);
 }
 
 } // namespace vh

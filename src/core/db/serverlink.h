@@ -25,8 +25,11 @@ public:
   // watchdog broke a call off.
   static bool lost(const QSqlDatabase& connection);
 
-  // Around one call to the server on connection.
-  void watch(const QSqlDatabase& connection);
+  // The connection whose calls are watched from now on: the program's own,
+  // once it is open.
+  void attach(const QSqlDatabase& connection);
+  // Around one call to the server.
+  void watch();
   void unwatch() { m_watchdog.disarm(); }
   // Whether the call watched last got no answer in time.
   bool timedOut() const { return m_watchdog.fired(); }
@@ -35,6 +38,7 @@ private:
   ServerAddress m_address;
   ServerTimeouts m_timeouts;
   ServerWatchdog m_watchdog;
+  qintptr m_socket = -1; // of the connection attached
 };
 
 } // namespace vh
