@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts or stops the throwaway PostgreSQL server the tests run against:
 #   test-postgres.sh start STATE_DIR   prints nothing, writes STATE_DIR/address
+#   test-postgres.sh restart STATE_DIR as a nightly maintenance restart does:
+#                                      every connection is ended
 #   test-postgres.sh stop STATE_DIR
 # The cluster lives in a temporary folder, listens on 127.0.0.1 only, on a
 # free port of its own, with its socket in that folder: the machine's own
@@ -34,6 +36,11 @@ start)
         -c full_page_writes=off -c max_connections=200" start >/dev/null
   echo "postgresql://postgres@127.0.0.1:$port/postgres" >"$state/address"
   ;;
+restart)
+  cluster="$(cat "$state/cluster")"
+  # The same port and settings: pg_ctl keeps the options it started with.
+  as_owner "$bindir/pg_ctl" -D "$cluster/data" -l "$cluster/server.log" -m fast -w -t 60 restart >/dev/null
+  ;;
 stop)
   [ -f "$state/cluster" ] || exit 0
   cluster="$(cat "$state/cluster")"
@@ -43,7 +50,7 @@ stop)
   rm -rf "$cluster" "$state/cluster" "$state/address"
   ;;
 *)
-  echo "usage: $0 start|stop STATE_DIR" >&2
+  echo "usage: $0 start|restart|stop STATE_DIR" >&2
   exit 2
   ;;
 esac

@@ -124,30 +124,44 @@ QString TestDatabase::path() const {
 }
 
 void TestDatabase::refuse(const QString& event, const QString& table, const QString& message) {
-  // Schema statements go as they are: a server does not prepare them.
-  const QStringList statements =
-      onServer()
-          ? QStringList{QStringLiteral("CREATE OR REPLACE FUNCTION refuse_%1() RETURNS trigger LANGUAGE plpgsql "
-                                       "AS $$BEGIN RAISE EXCEPTION '%2'; END$$")
-                            .arg(table, message),
-                        QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 FOR EACH ROW "
-                                       "EXECUTE FUNCTION refuse_%2()")
-                            .arg(event, table)}
-          : QStringList{QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
-                            .arg(event, table, message)};
-  for (const QString& sql : statements) {
-    QSqlQuery query(m_db->connection());
-    if (!query.exec(sql))
-      qFatal("cannot create the trigger: %s", qPrintable(query.lastError().text()));
-  }
+  if (onServer())
+    refuseOnServer(event, table, QStringLiteral("RAISE EXCEPTION '%1';").arg(message));
+  else
+    execSchema(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
+                   .arg(event, table, message));
+}
+
+void TestDatabase::cutConnection(const QString& event, const QString& table) {
+  if (!onServer())
+    qFatal("only a server's connection can be cut");
+  refuseOnServer(event, table, QStringLiteral("PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW;"));
+}
+
+void TestDatabase::refuseOnServer(const QString& event, const QString& table, const QString& body) {
+  execSchema(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_%1() RETURNS trigger LANGUAGE plpgsql "
+                            "AS $$BEGIN %2 END$$")
+                 .arg(table, body));
+  execSchema(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION refuse_%2()")
+                 .arg(event, table));
 }
 
 void TestDatabase::stopRefusing(const QString& table) {
-  QSqlQuery query(m_db->connection());
-  const QString sql =
-      onServer() ? QStringLiteral("DROP TRIGGER refuse ON %1").arg(table) : QStringLiteral("DROP TRIGGER refuse");
-  if (!query.exec(sql))
-    qFatal("cannot drop the trigger: %s", qPrintable(query.lastError().text()));
+  execSchema(onServer() ? QStringLiteral("DROP TRIGGER refuse ON %1").arg(table)
+                        : QStringLiteral("DROP TRIGGER refuse"));
+}
+
+void TestDatabase::execSchema(const QString& sql) {
+  // As it stands (a server does not prepare schema statements), on a
+  // connection made anew when the last one was cut.
+  const Result<void> done = attempt([&] {
+    m_db->run(true, [&] {
+      QSqlQuery query(m_db->connection());
+      if (!query.exec(sql))
+        fail(Error{query.lastError().text()});
+    });
+  });
+  if (!done)
+    qFatal("test schema statement failed: %s\n%s", qPrintable(done.error().fullText()), qPrintable(sql));
 }
 
 std::unique_ptr<Database> TestDatabase::openAnother() const {
@@ -208,9 +222,7 @@ qint64 TestDatabase::exec(const QString& sql, const QVariantMap& values) {
   static const QRegularExpression schema(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
                                          QRegularExpression::CaseInsensitiveOption);
   if (values.isEmpty() && schema.match(sql).hasMatch()) {
-    QSqlQuery query(m_db->connection());
-    if (!query.exec(sql))
-      qFatal("test statement failed: %s", qPrintable(query.lastError().text()));
+    execSchema(sql);
     return 0;
   }
   return orFatal([&] {

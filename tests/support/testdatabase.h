@@ -48,6 +48,9 @@ public:
   // Makes the engine refuse every event ("INSERT", "UPDATE") on table with
   // message, as a failing disk would, until stopRefusing().
   void refuse(const QString& event, const QString& table, const QString& message);
+  // A server only: the server ends the connection that writes an event on
+  // table, as a restart in the middle of a change does, until stopRefusing().
+  void cutConnection(const QString& event, const QString& table);
   void stopRefusing(const QString& table);
 
   // A second connection to the same database, as another copy of the program
@@ -61,6 +64,9 @@ public:
 
 private:
   void damageFile(const std::function<void(const QString&)>& damage);
+  // A trigger before event on table whose function runs body.
+  void refuseOnServer(const QString& event, const QString& table, const QString& body);
+  void execSchema(const QString& sql);
 
   QTemporaryDir m_dir;
   QString m_serverName; // the database on the server, when onServer()

@@ -50,6 +50,8 @@ AppConfig::AppConfig(const QString& programFolder) : m_programFolder(programFold
   m_databasePath = readValue(ini, "Common", "DataBasePath");
   readText(ini, "Rates", "BaseUrl", m_ratesBaseUrl);
   m_ratesTimeout = readTimeout(readValue(ini, "Rates", "TimeoutSeconds"));
+  m_serverTimeouts.statement = std::chrono::seconds(
+      readPositive(ini, "Server", "StatementTimeoutSeconds", int(m_serverTimeouts.statement.count())));
   m_documentsFolder = readValue(ini, "Documents", "Folder");
   readText(ini, "Backups", "Folder", m_backups.folder);
   m_backups.keep = readPositive(ini, "Backups", "Keep", m_backups.keep);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/result.h"
+#include "core/db/serveraddress.h"
 
 #include <QString>
 #include <QUrl>
@@ -63,6 +64,10 @@ public:
   // (15 when missing, unreadable or larger).
   std::chrono::seconds ratesTimeout() const { return m_ratesTimeout; }
 
+  // [Server] StatementTimeoutSeconds: how long a statement on a server
+  // database may take before it is broken off (30 when missing or unreadable).
+  const ServerTimeouts& serverTimeouts() const { return m_serverTimeouts; }
+
   // [Documents] Folder: where documents are saved (see resolveDocumentsFolder).
   QString documentsFolder() const;
 
@@ -80,6 +85,7 @@ private:
   QString m_databasePath;
   QString m_ratesBaseUrl = kDefaultRatesBaseUrl;
   std::chrono::seconds m_ratesTimeout;
+  ServerTimeouts m_serverTimeouts;
   BackupSettings m_backups;
   SupportAddresses m_support;
   std::chrono::seconds m_mailTimeout{180};

@@ -6,6 +6,7 @@
 #include "core/db/dialect.h"
 #include "core/db/enginefailure.h"
 #include "core/db/schemainfo.h"
+#include "core/db/serverlink.h"
 #include "core/db/statement.h"
 
 #include <QAtomicInt>
@@ -14,8 +15,8 @@
 
 namespace vh {
 
-Result<std::unique_ptr<Database>> Database::open(const QString& location) {
-  return isServerAddress(location) ? openPostgres(location) : openSqlite(location);
+Result<std::unique_ptr<Database>> Database::open(const QString& location, const ServerTimeouts& timeouts) {
+  return isServerAddress(location) ? openPostgres(location, timeouts) : openSqlite(location);
 }
 
 QString Database::newConnectionName() {
@@ -24,7 +25,12 @@ QString Database::newConnectionName() {
 }
 
 Database::Database(std::unique_ptr<Dialect> dialect, QString connectionName, QString path) :
-    m_dialect(std::move(dialect)), m_connectionName(std::move(connectionName)), m_path(std::move(path)) {}
+    Database(std::move(dialect), std::move(connectionName), std::move(path), nullptr) {}
+
+Database::Database(std::unique_ptr<Dialect> dialect, QString connectionName, QString path,
+                   std::unique_ptr<ServerLink> server) :
+    m_dialect(std::move(dialect)),
+    m_connectionName(std::move(connectionName)), m_path(std::move(path)), m_server(std::move(server)) {}
 
 Database::~Database() {
   close();
@@ -63,6 +69,85 @@ int Database::schemaVersion() const {
   return version ? *version : 0;
 }
 
+Result<void> Database::runOnOwnConnection(const std::function<void(QSqlDatabase&)>& work) const {
+  if (!m_server)
+    return Error{QStringLiteral("Отдельное подключение делают только к базе данных на сервере.")};
+  const QString name = newConnectionName();
+  Result<void> outcome;
+  {
+    QSqlDatabase own = QSqlDatabase::addDatabase(m_dialect->driverName(), name);
+    outcome = m_server->open(own, false);
+    if (outcome)
+      outcome = attempt([&] {
+        m_dialect->prepareConnection(own);
+        work(own);
+      });
+    own.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return outcome;
+}
+
+namespace {
+
+// Keeps the watchdog over exactly one call, however it ends.
+class Watched final {
+public:
+  explicit Watched(ServerLink& server) : m_server(server) { m_server.watch(); }
+  ~Watched() { m_server.unwatch(); }
+  Watched(const Watched&) = delete;
+  Watched& operator=(const Watched&) = delete;
+
+private:
+  ServerLink& m_server;
+};
+
+} // namespace
+
+void Database::run(bool repeatable, const std::function<void()>& call) {
+  if (!m_server) {
+    call();
+    return;
+  }
+  const QSqlDatabase connection = this->connection();
+  if (ServerLink::lost(connection)) {
+    // A transaction begun on the lost connection went with it.
+    if (m_depth > 0)
+      fail(Error{engineFailureText(EngineFailure::ConnectionLost)});
+    reconnect();
+  }
+  for (bool repeated = false;; repeated = true) {
+    try {
+      const Watched watched(*m_server);
+      call();
+      return;
+    } catch (const Failure& failure) {
+      if (!ServerLink::lost(connection))
+        throw;
+      if (m_server->timedOut())
+        fail(Error{engineFailureText(EngineFailure::TimedOut), failure.error.detail});
+      if (!repeatable || m_depth > 0 || repeated)
+        fail(Error{engineFailureText(EngineFailure::ConnectionLost), failure.error.detail});
+    }
+    reconnect();
+  }
+}
+
+void Database::reconnect() {
+  QSqlDatabase connection = this->connection();
+  connection.close();
+  ++m_generation;
+  // Freed while no connection is open: a prepared statement of the old
+  // connection is never deallocated on the new one.
+  m_openReads.clear();
+  for (Statement* statement : std::as_const(m_statements))
+    statement->connectionReset();
+  if (const Result<void> opened = m_server->open(connection); !opened)
+    fail(opened.error());
+  m_server->attach(connection);
+  m_dialect->prepareConnection(connection);
+}
+
 void Database::execRaw(const QString& sql) {
   QSqlQuery query(connection());
   if (!query.exec(sql))
@@ -88,7 +173,7 @@ void Database::finishOpenReads() {
 void Database::begin() {
   if (m_depth == 0) {
     finishOpenReads();
-    execRaw(m_dialect->beginWriteTransaction());
+    run(true, [this] { execRaw(m_dialect->beginWriteTransaction()); });
     m_rollbackOnly = false;
   }
   ++m_depth;
@@ -101,15 +186,21 @@ void Database::commit() {
     return;
   finishOpenReads();
   if (m_rollbackOnly) {
-    execRaw(QStringLiteral("ROLLBACK"));
+    rollbackQuietly();
     fail(QStringLiteral("Изменения отменены: одна из операций не выполнена."));
   }
-  QSqlQuery query(connection());
-  if (!query.exec(QStringLiteral("COMMIT"))) {
-    const Error error = engineError(*m_dialect, query.lastError());
-    QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK"));
-    fail(error);
+  const Result<void> committed = attempt([this] { run(false, [this] { execRaw(QStringLiteral("COMMIT")); }); });
+  if (!committed) {
+    rollbackQuietly();
+    fail(committed.error());
   }
+}
+
+void Database::rollbackQuietly() {
+  // A lost connection took its transaction with it.
+  if (!isOpen())
+    return;
+  (void)attempt([this] { run(false, [this] { execRaw(QStringLiteral("ROLLBACK")); }); });
 }
 
 void Database::rollback() {
@@ -121,7 +212,7 @@ void Database::rollback() {
   }
   m_rollbackOnly = false;
   finishOpenReads();
-  QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK"));
+  rollbackQuietly();
 }
 
 } // namespace vh

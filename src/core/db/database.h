@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/result.h"
+#include "core/db/serveraddress.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -12,6 +13,7 @@
 namespace vh {
 
 class Dialect;
+class ServerLink;
 class Statement;
 
 // The program's one connection to its database, with the engine's dialect.
@@ -36,14 +38,14 @@ public:
   // server address without any password typed into it.
   static QString shownLocation(const QString& location);
   // Opens the database of this program at a file path or a server address.
-  static Result<std::unique_ptr<Database>> open(const QString& location);
+  static Result<std::unique_ptr<Database>> open(const QString& location, const ServerTimeouts& timeouts = {});
 
   // Opens a server database of this program, bringing an older schema up to
   // date. The password comes from the PostgreSQL password file or PGPASSWORD,
   // never from the address. An unreachable server, a refused login, a missing
   // database or one of another program is refused with a message naming the
   // address.
-  static Result<std::unique_ptr<Database>> openPostgres(const QString& address);
+  static Result<std::unique_ptr<Database>> openPostgres(const QString& address, const ServerTimeouts& timeouts = {});
   // Creates the schema and its fixed rows in an empty server database, then
   // runs fill on it, all in one transaction: a failure leaves the database
   // empty. A database that holds any table already is refused untouched.
@@ -72,6 +74,25 @@ public:
   // fail until switchTo() opens it again.
   void close();
   bool isOpen() const;
+
+  // Runs work on a connection of its own to the same server database, made
+  // and closed in the calling thread: for long work (compaction) on a worker
+  // thread, which cannot use this connection. Without a statement time-out.
+  Result<void> runOnOwnConnection(const std::function<void(QSqlDatabase&)>& work) const;
+
+  // Runs one call to the engine on this connection (Statement, cursors and
+  // transactions call it). On a server the call is watched: one that gets no
+  // answer within the statement time-out fails with the time-out message.
+  // A connection found broken (the server restarted or went away) is made
+  // anew, keeping everything else: before the call when it broke earlier,
+  // and at once, repeating the call, when the call itself finds it broken
+  // and is repeatable (a read or a transaction's start) outside a
+  // transaction. Otherwise the call fails with the message that the
+  // connection was lost, and the next call outside a transaction connects
+  // again. Throws Failure.
+  void run(bool repeatable, const std::function<void()>& call);
+  // Counts the connections made anew: a cursor of an older one is dead.
+  quint64 generation() const { return m_generation; }
   // Opens path, a database file of this program, in place of the file open
   // now. Everything that holds this object works on the new file from then on.
   // A file that is missing, foreign or cannot be opened is refused, and the
@@ -93,16 +114,22 @@ private:
   friend void runMigrations(Database& db);
 
   Database(std::unique_ptr<Dialect> dialect, QString connectionName, QString path);
+  Database(std::unique_ptr<Dialect> dialect, QString connectionName, QString path, std::unique_ptr<ServerLink> server);
   // A name of its own for each connection the program makes.
   static QString newConnectionName();
   // Connects to the file (SQLite creates a missing one) and brings its schema up to date.
   static Result<std::unique_ptr<Database>> connectSqlite(const QString& path);
   // Connects to a server database; creating leaves the schema to the caller.
-  static Result<std::unique_ptr<Database>> connectPostgres(const QString& address, bool creating);
+  static Result<std::unique_ptr<Database>> connectPostgres(const QString& address, const ServerTimeouts& timeouts,
+                                                           bool creating);
+  // Makes the server connection anew, every statement prepared again at its next call.
+  void reconnect();
   Result<void> connect(const QString& path);
   // Runs a statement text as it stands, without parameters: the schema's DDL
   // and the transaction statements.
   void execRaw(const QString& sql);
+  // Ends the transaction on the engine; never fails.
+  void rollbackQuietly();
 
   // The reads on this connection whose rows are not all read yet. An
   // unfinished read keeps the snapshot it began with, and a write cannot take
@@ -112,6 +139,10 @@ private:
   void readOpened(Statement* read);
   void readClosed(Statement* read);
   void finishOpenReads();
+  // The statements alive on this connection, which a new connection must
+  // prepare again.
+  void statementMade(Statement* statement) { m_statements.append(statement); }
+  void statementGone(Statement* statement) { m_statements.removeOne(statement); }
 
   std::unique_ptr<Dialect> m_dialect;
   QString m_connectionName;
@@ -119,6 +150,9 @@ private:
   int m_depth = 0;
   bool m_rollbackOnly = false;
   QList<Statement*> m_openReads;
+  QList<Statement*> m_statements;
+  std::unique_ptr<ServerLink> m_server; // on a server only
+  quint64 m_generation = 0;
 };
 
 // Begins a transaction and rolls it back on destruction unless committed.

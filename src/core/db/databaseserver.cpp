@@ -5,6 +5,7 @@
 #include "core/db/postgresdialect.h"
 #include "core/db/schemainfo.h"
 #include "core/db/serveraddress.h"
+#include "core/db/serverlink.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,13 +33,13 @@ void checkEmptyAndCyrillic(const QSqlDatabase& connection, const QStringList& ta
 
 } // namespace
 
-Result<std::unique_ptr<Database>> Database::openPostgres(const QString& address) {
-  return connectPostgres(address, false);
+Result<std::unique_ptr<Database>> Database::openPostgres(const QString& address, const ServerTimeouts& timeouts) {
+  return connectPostgres(address, timeouts, false);
 }
 
 Result<std::unique_ptr<Database>> Database::createPostgres(const QString& address,
                                                            const std::function<void(Database&)>& fill) {
-  auto connected = connectPostgres(address, true);
+  auto connected = connectPostgres(address, ServerTimeouts(), true);
   if (!connected)
     return connected.error();
   Database& db = **connected;
@@ -54,20 +55,20 @@ Result<std::unique_ptr<Database>> Database::createPostgres(const QString& addres
   return connected;
 }
 
-Result<std::unique_ptr<Database>> Database::connectPostgres(const QString& address, bool creating) {
+Result<std::unique_ptr<Database>> Database::connectPostgres(const QString& address, const ServerTimeouts& timeouts,
+                                                            bool creating) {
   const Result<ServerAddress> parsed = parseServerAddress(address);
   if (!parsed)
     return parsed.error();
-  std::unique_ptr<Database> db(new Database(std::make_unique<PostgresDialect>(), newConnectionName(), parsed->shown));
+  auto link = std::make_unique<ServerLink>(*parsed, timeouts);
+  ServerLink& server = *link;
+  std::unique_ptr<Database> db(
+      new Database(std::make_unique<PostgresDialect>(), newConnectionName(), parsed->shown, std::move(link)));
   {
     QSqlDatabase connection = QSqlDatabase::addDatabase(db->m_dialect->driverName(), db->m_connectionName);
-    connection.setHostName(parsed->host);
-    connection.setPort(parsed->port);
-    connection.setUserName(parsed->user);
-    connection.setDatabaseName(parsed->database);
-    connection.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=Verholm"));
-    if (!connection.open())
-      return serverOpenError(*parsed, connection.lastError());
+    if (const Result<void> opened = server.open(connection); !opened)
+      return opened.error();
+    server.attach(connection);
   }
   const Result<void> checked = attempt([&] {
     QSqlDatabase connection = db->connection();

@@ -25,6 +25,12 @@ QString engineFailureText(EngineFailure kind) {
   case EngineFailure::Unreachable:
     return QStringLiteral("Нет связи с базой данных: файл базы данных или сервер недоступен.\n"
                           "Проверьте подключение к сети и доступ к базе данных, затем повторите действие.");
+  case EngineFailure::ConnectionLost:
+    return QStringLiteral("Связь с сервером базы данных прервалась. Действие не выполнено, изменения не сохранены.\n"
+                          "Повторите действие: программа подключится к серверу снова.");
+  case EngineFailure::TimedOut:
+    return QStringLiteral("Сервер базы данных не ответил вовремя, и действие прервано. Изменения не сохранены.\n"
+                          "Повторите действие позже; если сервер так и не отвечает, обратитесь к администратору.");
   case EngineFailure::Other: break;
   }
   return QStringLiteral("Не удалось выполнить действие с базой данных.\n"

@@ -11,11 +11,13 @@ class Dialect;
 // The failures of the database engine a user can meet, told apart by what he
 // can do about them. Each dialect maps its engine's error codes onto these.
 enum class EngineFailure {
-  Busy,        // another user holds the database for a moment
-  DiskFull,    // no room left where the database lives
-  ReadOnly,    // no right to write the file or its folder
-  Damaged,     // the file is not readable as a database any more
-  Unreachable, // the file or the server cannot be reached
+  Busy,           // another user holds the database for a moment
+  DiskFull,       // no room left where the database lives
+  ReadOnly,       // no right to write the file or its folder
+  Damaged,        // the file is not readable as a database any more
+  Unreachable,    // the file or the server cannot be reached
+  ConnectionLost, // the server's connection broke off during the action
+  TimedOut,       // the server did not answer within the statement time-out
   Other,
 };
 

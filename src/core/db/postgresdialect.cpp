@@ -16,6 +16,7 @@
 
 #include <charconv>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vh {
@@ -42,34 +43,26 @@ public:
     m_sent = true;
     // Without it the rows come at once, which reads the same, only held whole.
     PQsetSingleRowMode(m_connection);
-  }
-  ~PostgresCursor() override {
-    // Read out, so that the connection takes the next statement.
-    if (m_sent) {
-      m_result.reset();
-      while (PGresult* rest = PQgetResult(m_connection))
-        PQclear(rest);
+    // The first answer is waited for here, so that a connection found broken
+    // fails the opening, which may be repeated, and not a later row.
+    try {
+      m_firstRow = advance();
+    } catch (const Failure&) {
+      readOut();
+      throw;
     }
   }
+  ~PostgresCursor() override { readOut(); }
   PostgresCursor(const PostgresCursor&) = delete;
   PostgresCursor& operator=(const PostgresCursor&) = delete;
 
   bool next() override {
-    if (m_result && ++m_row < PQntuples(m_result.get()))
-      return true;
-    for (;;) {
-      m_result.reset(PQgetResult(m_connection));
-      if (!m_result) {
-        m_sent = false;
-        return false;
-      }
-      const ExecStatusType status = PQresultStatus(m_result.get());
-      if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)
-        failHere(m_result.get());
-      m_row = 0;
-      if (PQntuples(m_result.get()) > 0)
-        return true;
+    if (m_firstRow) {
+      const bool found = *m_firstRow;
+      m_firstRow.reset();
+      return found;
     }
+    return advance();
   }
   bool isNull(int column) const override { return PQgetisnull(m_result.get(), m_row, column); }
   qint64 integer(int column) const override {
@@ -94,6 +87,35 @@ public:
   }
 
 private:
+  // Moves to the next row, taking the next result when this one is read.
+  bool advance() {
+    if (m_result && ++m_row < PQntuples(m_result.get()))
+      return true;
+    for (;;) {
+      m_result.reset(PQgetResult(m_connection));
+      if (!m_result) {
+        m_sent = false;
+        return false;
+      }
+      const ExecStatusType status = PQresultStatus(m_result.get());
+      if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)
+        failHere(m_result.get());
+      m_row = 0;
+      if (PQntuples(m_result.get()) > 0)
+        return true;
+    }
+  }
+
+  // Reads the rest out, so that the connection takes the next statement.
+  void readOut() {
+    if (!m_sent)
+      return;
+    m_result.reset();
+    while (PGresult* rest = PQgetResult(m_connection))
+      PQclear(rest);
+    m_sent = false;
+  }
+
   // A value as the server reads it from text, as the driver would write it.
   static QByteArray paramText(const QVariant& value) {
     if (value.isNull())
@@ -121,6 +143,7 @@ private:
   std::unique_ptr<PGresult, Clear> m_result;
   int m_row = 0;
   bool m_sent = false;
+  std::optional<bool> m_firstRow; // the first row's finding, until next() hands it out
 };
 
 } // namespace
@@ -144,8 +167,11 @@ void PostgresDialect::prepareConnection(QSqlDatabase& connection) const {
 
 EngineFailure PostgresDialect::classify(const QSqlError& error) const {
   const QString state = error.nativeErrorCode();
-  if (state == u"40001" || state == u"40P01" || state == u"55P03" || state == u"57014")
+  if (state == u"40001" || state == u"40P01" || state == u"55P03")
     return EngineFailure::Busy;
+  // Broken off by the statement time-out (the program cancels nothing itself).
+  if (state == u"57014")
+    return EngineFailure::TimedOut;
   if (state == u"53100")
     return EngineFailure::DiskFull;
   if (state == u"42501" || state == u"25006")

@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/db/dialect.h"
+#include "core/db/enginefailure.h"
 #include "core/db/statement.h"
 
 namespace vh {
@@ -35,6 +36,32 @@ private:
   mutable QHash<int, QByteArray> m_texts;
 };
 
+// A server's cursor: every wait for rows watched for the statement
+// time-out, and none read from a connection since made anew.
+class WatchedCursor final : public RowCursor {
+public:
+  WatchedCursor(Database& db, std::unique_ptr<RowCursor> cursor) :
+      m_db(db), m_cursor(std::move(cursor)), m_generation(db.generation()) {}
+
+  bool next() override {
+    if (m_db.generation() != m_generation)
+      fail(Error{engineFailureText(EngineFailure::ConnectionLost)});
+    bool found = false;
+    m_db.run(false, [&] { found = m_cursor->next(); });
+    return found;
+  }
+  bool isNull(int column) const override { return m_cursor->isNull(column); }
+  qint64 integer(int column) const override { return m_cursor->integer(column); }
+  double number(int column) const override { return m_cursor->number(column); }
+  QByteArrayView utf8(int column) const override { return m_cursor->utf8(column); }
+  QDateTime dateTime(int column) const override { return m_cursor->dateTime(column); }
+
+private:
+  Database& m_db;
+  std::unique_ptr<RowCursor> m_cursor;
+  quint64 m_generation;
+};
+
 } // namespace
 
 std::unique_ptr<RowCursor> openRowCursor(Database& db, const QString& sql, const QVariantMap& values) {
@@ -47,9 +74,15 @@ std::unique_ptr<RowCursor> openRowCursor(Database& db, const QString& sql, const
       fail(QStringLiteral("Не задано значение параметра :%1 в запросе\n%2").arg(name, sql));
     bound.append(boundValue(db, *it));
   }
-  if (auto cursor = db.dialect().openCursor(db.connection(), positional.text, bound))
-    return cursor;
-  return openStatementCursor(db, sql, values);
+  std::unique_ptr<RowCursor> cursor;
+  // Opening reads the first answer: on a connection found broken it is made
+  // anew and the read runs again.
+  db.run(true, [&] { cursor = db.dialect().openCursor(db.connection(), positional.text, bound); });
+  if (!cursor)
+    return openStatementCursor(db, sql, values);
+  if (db.isServer())
+    return std::make_unique<WatchedCursor>(db, std::move(cursor));
+  return cursor;
 }
 
 std::unique_ptr<RowCursor> openStatementCursor(Database& db, const QString& sql, const QVariantMap& values) {

@@ -102,15 +102,33 @@ QString likeContains(const QString& text) {
 }
 
 Statement::Statement(Database& db, const QString& sql) :
-    m_db(db), m_sql(sql), m_positional(toPositional(sql)), m_query(db.connection()), m_writes(writesData(sql)) {
-  m_query.setForwardOnly(db.dialect().streamsRows());
-  if (!m_query.prepare(m_positional.text))
-    failWithEngineError();
+    m_db(db), m_sql(sql), m_positional(toPositional(sql)), m_writes(writesData(sql)) {
+  // Prepared at once, so that a fault in the text shows where it is made.
+  m_db.run(true, [this] { prepare(); });
+  m_db.statementMade(this);
 }
 
 Statement::~Statement() {
   if (m_state == State::Walking)
     m_db.readClosed(this);
+  m_db.statementGone(this);
+}
+
+void Statement::prepare() {
+  m_query = QSqlQuery(m_db.connection());
+  m_query.setForwardOnly(m_db.dialect().streamsRows());
+  // Engines without a last-insert-ID report the key through the insert itself.
+  const QString text = m_returning ? m_positional.text + QStringLiteral(" RETURNING ID") : m_positional.text;
+  if (!m_query.prepare(text))
+    failWithEngineError();
+  m_prepared = true;
+}
+
+void Statement::connectionReset() {
+  if (m_state == State::Walking)
+    m_state = State::Lost;
+  m_query = QSqlQuery();
+  m_prepared = false;
 }
 
 void Statement::finishRead(State next) {
@@ -142,15 +160,24 @@ void Statement::exec() {
   if (m_writes && !m_db.inTransaction())
     m_db.finishOpenReads();
   finishRead(State::Idle); // a read run again starts afresh
-  for (int i = 0; i < m_positional.names.size(); ++i) {
-    const QString& name = m_positional.names.at(i);
+  QVariantList values;
+  values.reserve(m_positional.names.size());
+  for (const QString& name : std::as_const(m_positional.names)) {
     const auto it = m_values.constFind(name);
     if (it == m_values.constEnd())
       fail(QStringLiteral("Не задано значение параметра :%1 в запросе\n%2").arg(name, m_sql));
-    m_query.bindValue(i, *it);
+    values.append(*it);
   }
-  if (!m_query.exec())
-    failWithEngineError();
+  // A read may run again on a connection made anew; a write may have been
+  // done before the connection broke, and is not.
+  m_db.run(!m_writes, [&] {
+    if (!m_prepared)
+      prepare();
+    for (int i = 0; i < values.size(); ++i)
+      m_query.bindValue(i, values.at(i));
+    if (!m_query.exec())
+      failWithEngineError();
+  });
   m_record = m_query.record();
   if (m_query.isSelect()) {
     m_state = State::Walking;
@@ -160,11 +187,9 @@ void Statement::exec() {
 
 qint64 Statement::insert() {
   if (m_db.dialect().insertReturnsId()) {
-    // Engines without a last-insert-ID report the key through the insert itself.
     if (!m_returning) {
       m_returning = true;
-      if (!m_query.prepare(m_positional.text + QStringLiteral(" RETURNING ID")))
-        failWithEngineError();
+      m_prepared = false;
     }
     if (!first())
       fail(QStringLiteral("База данных не сообщила номер новой записи."));
@@ -178,8 +203,8 @@ qint64 Statement::insert() {
 }
 
 bool Statement::next() {
-  if (m_state == State::Interrupted)
-    failInterrupted();
+  if (m_state == State::Interrupted || m_state == State::Lost)
+    failUnreadable();
   if (m_state != State::Walking)
     return false;
   if (m_query.next())
@@ -212,8 +237,8 @@ int Statement::columnIndex(const QString& column) const {
 QVariant Statement::rowValue(int column) const {
   if (m_state == State::FirstRow)
     return m_record.value(column);
-  if (m_state == State::Interrupted)
-    failInterrupted();
+  if (m_state == State::Interrupted || m_state == State::Lost)
+    failUnreadable();
   return m_query.value(column);
 }
 
@@ -265,7 +290,9 @@ void Statement::failWithEngineError() const {
   fail(engineError(m_db.dialect(), m_query.lastError()));
 }
 
-void Statement::failInterrupted() const {
+void Statement::failUnreadable() const {
+  if (m_state == State::Lost)
+    fail(Error{engineFailureText(EngineFailure::ConnectionLost)});
   // A fault of the program, not of the data: a read must be walked to its end,
   // or its rows collected, before anything is written outside a transaction.
   fail(QStringLiteral("Чтение данных прервано записью в базу данных:\n%1").arg(m_sql));

@@ -97,15 +97,21 @@ private:
     Walking,     // a read whose rows are being read
     FirstRow,    // first() kept its row; the result is finished
     Interrupted, // a read finished early by a write on the connection
+    Lost,        // a read whose connection was lost and made anew
   };
 
+  // Prepares the statement on the connection as it is now.
+  void prepare();
   int columnIndex(const QString& column) const;
   QVariant rowValue(int column) const;
   void finishRead(State next);
   // Called by the database before a write: finishes an unfinished read.
   void interrupt() { finishRead(State::Interrupted); }
+  // Called by the database when it connects anew: the prepared statement
+  // went with the old connection.
+  void connectionReset();
   [[noreturn]] void failWithEngineError() const;
-  [[noreturn]] void failInterrupted() const;
+  [[noreturn]] void failUnreadable() const;
 
   Database& m_db;
   QString m_sql;
@@ -115,6 +121,7 @@ private:
   QSqlRecord m_record; // the columns; after first() also the row's values
   bool m_writes = false;
   bool m_returning = false;
+  bool m_prepared = false;
   State m_state = State::Idle;
 };
 

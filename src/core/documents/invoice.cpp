@@ -1,10 +1,14 @@
 #include "core/documents/invoice.h"
 
 #include "core/common/sharedsettingsrepository.h"
+#include "core/db/database.h"
+#include "core/db/dialect.h"
 #include "core/db/statement.h"
 #include "core/documents/amountinwords.h"
 #include "core/documents/xlsxsheet.h"
+#include "core/journal/journalwriter.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -73,7 +77,8 @@ Result<InvoiceSettings> InvoiceRepository::proposal() {
   if (!values)
     return values.error();
   InvoiceSettings s;
-  s.number = std::clamp(storedInteger(values->value(kNumber)) + 1, 1, kLargestNumber);
+  s.lastIssued = storedInteger(values->value(kNumber));
+  s.number = std::clamp(s.lastIssued + 1, 1, kLargestNumber);
   s.vatRate = std::clamp(storedInteger(values->value(kVat)), 0, 100);
   s.director = values->value(kDirector);
   s.accountant = values->value(kAccountant);
@@ -81,10 +86,46 @@ Result<InvoiceSettings> InvoiceRepository::proposal() {
 }
 
 Result<void> InvoiceRepository::remember(const InvoiceSettings& s) {
-  return SharedSettingsRepository(m_db).store({{kNumber, QString::number(s.number)},
-                                               {kVat, QString::number(s.vatRate)},
-                                               {kDirector, s.director},
-                                               {kAccountant, s.accountant}});
+  return SharedSettingsRepository(m_db).store(
+      {{kVat, QString::number(s.vatRate)}, {kDirector, s.director}, {kAccountant, s.accountant}});
+}
+
+int InvoiceRepository::takeNumber(const InvoiceSettings& settings) {
+  Statement counter(m_db, QStringLiteral("SELECT Значение FROM Константы WHERE Ключ=:Ключ") +
+                              m_db.dialect().lockRowsForUpdate());
+  counter.bind(QStringLiteral("Ключ"), kNumber);
+  const int last = counter.first() ? storedInteger(counter.text(QStringLiteral("Значение"))) : 0;
+  // Unless another invoice came between, the number asked for stands, also
+  // one below the last (numbering begun again).
+  const bool taken = last != settings.lastIssued && settings.number <= last;
+  const int number = taken ? last + 1 : settings.number;
+  if (const Result<void> stored = SharedSettingsRepository(m_db).store({{kNumber, QString::number(number)}}); !stored)
+    fail(stored.error());
+  return number;
+}
+
+Result<IssuedInvoice> InvoiceRepository::issue(qint64 orderId, const InvoiceSettings& settings, JournalWriter& journal,
+                                               const std::function<Result<QString>(int number)>& save) {
+  IssuedInvoice issued;
+  const Result<void> done = attempt([&] {
+    Transaction transaction(m_db);
+    issued.number = takeNumber(settings);
+    issued.renumbered = issued.number != settings.number;
+    const Result<QString> saved = save(issued.number);
+    if (!saved)
+      fail(saved.error());
+    issued.path = *saved;
+    journal.record({QStringLiteral("Выгрузка Акта выполненных работ"),
+                    {QStringLiteral("Счет № %1 по заказу № %2").arg(issued.number).arg(orderId)}});
+    transaction.commit();
+  });
+  if (!done) {
+    // A document of a number not taken would pass for an invoice issued.
+    if (!issued.path.isEmpty())
+      QFile::remove(issued.path);
+    return done.error();
+  }
+  return issued;
 }
 
 Result<std::optional<InvoiceData>> InvoiceRepository::load(qint64 orderId, const QString& firm) {

@@ -93,26 +93,28 @@ QString DatabaseMaintenance::serverBackupsText() {
 
 Result<CompactionOutcome> DatabaseMaintenance::compactOnServer(const RunInBackground& run) {
   CompactionOutcome outcome;
-  if (m_db.inTransaction())
-    return Error{QStringLiteral("База данных занята незавершенной операцией.")};
-  const auto size = [this] {
-    QSqlQuery query(m_db.connection());
+  const auto size = [](const QSqlDatabase& connection) {
+    QSqlQuery query(connection);
     return query.exec(QStringLiteral("SELECT pg_database_size(current_database())")) && query.next()
                ? query.value(0).toLongLong()
                : 0;
   };
-  outcome.before = size();
   Result<void> done;
   // The server compacts and recounts its tables itself, while the others
-  // keep working; it cannot run inside a transaction.
+  // keep working; it cannot run inside a transaction. A connection serves
+  // the thread that made it only: the work makes its own, and takes as long
+  // as it needs.
   run([&] {
-    QSqlQuery query(m_db.connection());
-    if (!query.exec(QStringLiteral("VACUUM (ANALYZE)")))
-      done = engineError(m_db.dialect(), query.lastError());
+    done = m_db.runOnOwnConnection([&](QSqlDatabase& connection) {
+      outcome.before = size(connection);
+      QSqlQuery query(connection);
+      if (!query.exec(QStringLiteral("VACUUM (ANALYZE)")))
+        fail(engineError(m_db.dialect(), query.lastError()));
+      outcome.after = size(connection);
+    });
   });
   if (!done)
     return Error{QStringLiteral("База данных не сжата.\n%1").arg(done.error().text), done.error().detail};
-  outcome.after = size();
   return outcome;
 }
 

@@ -44,7 +44,7 @@ int runProgram(QApplication& app, const QString& programFolder) {
                             .arg(QDir::toNativeSeparators(path), origin));
     return 1;
   }
-  auto db = Database::open(path);
+  auto db = Database::open(path, startConfig.serverTimeouts());
   if (!db) {
     Error error = db.error();
     error.text += QStringLiteral("\nПрограмма будет закрыта.");

@@ -28,6 +28,10 @@ void deliverDocument(QWidget* parent, AppContext& context, const QString& path, 
   const Result<void> recorded = context.journal().write(action);
   if (!recorded)
     msg::failure(parent, recorded.error());
+  openDocument(parent, path);
+}
+
+void openDocument(QWidget* parent, const QString& path) {
   // The window may be closed by the time the opener gives up.
   const QPointer<QWidget> owner(parent);
   const auto notOpened = [owner, path] {

@@ -24,10 +24,12 @@ Result<QString> runDocumentJob(QWidget* parent, const QString& label, const QStr
                                ExistingDocument existing = ExistingDocument::Replace);
 
 // What follows a saved document: the journal entry, then the document opened
-// with the desktop's application, or a word naming the saved file when none
-// can open it, also when the desktop's opener gave up only after it began. A
-// journal that cannot be written is reported; the document is opened all the
-// same, since it exists.
+// (see openDocument). A journal that cannot be written is reported; the
+// document is opened all the same, since it exists.
 void deliverDocument(QWidget* parent, AppContext& context, const QString& path, const QString& action);
+// Opens a saved document with the desktop's application, or names the saved
+// file when none can open it, also when the desktop's opener gave up only
+// after it began.
+void openDocument(QWidget* parent, const QString& path);
 
 } // namespace vh

@@ -7,10 +7,13 @@
 #include "gui/app/appcontext.h"
 #include "gui/common/comboutil.h"
 #include "gui/common/messages.h"
+#include "gui/common/waitwork.h"
 #include "gui/documents/documentjob.h"
 #include "gui/documents/documentwindow.h"
 
 #include "ui_invoicedialog.h"
+
+#include <optional>
 
 namespace vh {
 
@@ -34,6 +37,7 @@ bool InvoiceDialog::prepare(qint64 orderId) {
     msg::failure(parentWidget(), proposal.error());
     return false;
   }
+  m_lastIssued = proposal->lastIssued;
   m_ui->Number->setValue(proposal->number);
   m_ui->NDS->setValue(proposal->vatRate);
   m_ui->Director->setText(proposal->director);
@@ -48,8 +52,9 @@ void InvoiceDialog::makeInvoice() {
   settings.vatRate = m_ui->NDS->value();
   settings.director = m_ui->Director->text();
   settings.accountant = m_ui->Accountant->text();
+  settings.lastIssued = m_lastIssued;
   InvoiceRepository invoices(m_context.db());
-  // Number, rate and signatories are kept also when the invoice cannot be made.
+  // Rate and signatories are kept also when the invoice cannot be made.
   const Result<void> remembered = invoices.remember(settings);
   if (!remembered) {
     msg::failure(this, remembered.error());
@@ -72,14 +77,33 @@ void InvoiceDialog::makeInvoice() {
     msg::error(this, words.error().text);
     return;
   }
-  const Result<QString> saved = runDocumentJob(
-      this, QStringLiteral("Формирование счета…"), m_context.config().documentsFolder(),
-      invoiceFileName(settings.number, m_orderId), [invoice, text = *words] { return writeInvoice(invoice, text); });
-  if (!saved) {
-    msg::error(this, saved.error().text);
+  // Made for the number asked for off the GUI thread; made again, briefly,
+  // only when that number was taken meanwhile.
+  std::optional<Result<QByteArray>> built;
+  runAndWait(this, QStringLiteral("Формирование счета…"), [&] { built = writeInvoice(invoice, *words); });
+  if (!built || !*built) {
+    msg::error(this, built ? built->error().text : QStringLiteral("Документ не создан."));
     return;
   }
-  deliverDocument(this, m_context, *saved, QStringLiteral("Выгрузка Акта выполненных работ"));
+  const QString folder = m_context.config().documentsFolder();
+  const auto issued = invoices.issue(m_orderId, settings, m_context.journal(), [&](int number) -> Result<QString> {
+    if (number == settings.number)
+      return saveDocument(folder, invoiceFileName(number, m_orderId), built->value());
+    InvoiceData renumbered = invoice;
+    renumbered.settings.number = number;
+    const Result<QByteArray> again = writeInvoice(renumbered, *words);
+    return again ? saveDocument(folder, invoiceFileName(number, m_orderId), *again) : Result<QString>(again.error());
+  });
+  if (!issued) {
+    msg::failure(this, issued.error());
+    return;
+  }
+  if (issued->renumbered)
+    msg::information(this, QStringLiteral("Счет № %1 тем временем выставил другой пользователь. Этот счет выставлен "
+                                          "под следующим свободным номером: № %2.")
+                               .arg(settings.number)
+                               .arg(issued->number));
+  openDocument(this, issued->path);
   accept();
 }
 

@@ -115,7 +115,7 @@ void DatabaseLocationDialog::useServer(const QString& address) {
     return;
   }
   // Checked as the next start will open it.
-  if (const auto checked = Database::openPostgres(address); !checked) {
+  if (const auto checked = Database::openPostgres(address, m_context.config().serverTimeouts()); !checked) {
     msg::failure(this, checked.error());
     return;
   }

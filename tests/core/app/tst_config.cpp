@@ -72,20 +72,23 @@ private Q_SLOTS:
     QCOMPARE(config.databasePath(), QStringLiteral("/srv/общие/базы/Verholm.db"));
   }
 
-  // Backup and support keys: defaults for missing or unusable values.
+  // Backup, server and support keys: defaults for missing or unusable values.
   void readsBackupAndSupportKeys() {
     QTemporaryDir dir;
     const AppConfig standard(dir.path());
     QCOMPARE(standard.backups().folder, QStringLiteral("Backups"));
     QCOMPARE(standard.backups().keep, 14);
+    QCOMPARE(standard.serverTimeouts().statement, std::chrono::seconds(30));
     QCOMPARE(standard.support().email, SupportAddresses().email);
     QFile ini(dir.filePath(QStringLiteral("config.ini")));
     QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Backups]\nFolder=/mnt/копии\nKeep=0\n[Support]\nEmail=help@example.org\nSite=\n");
+    ini.write("[Backups]\nFolder=/mnt/копии\nKeep=0\n[Server]\nStatementTimeoutSeconds=120\n[Support]\n"
+              "Email=help@example.org\nSite=\n");
     ini.close();
     const AppConfig config(dir.path());
     QCOMPARE(config.backups().folder, QStringLiteral("/mnt/копии"));
     QCOMPARE(config.backups().keep, 14);
+    QCOMPARE(config.serverTimeouts().statement, std::chrono::seconds(120));
     QCOMPARE(config.support().email, QStringLiteral("help@example.org"));
     QCOMPARE(config.support().site, SupportAddresses().site);
   }

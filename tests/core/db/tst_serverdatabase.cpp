@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <thread>
+
 using namespace vh;
 
 namespace {
@@ -127,6 +129,10 @@ private Q_SLOTS:
                                              << "В адресе базы данных";
     QTest::newRow("no database named") << "postgresql://postgres@{server}"
                                        << "Неверный адрес базы данных";
+    // The throwaway server speaks no TLS: the address's demand is kept.
+    QTest::newRow("encryption required") << "postgresql://postgres@{server}/postgres?sslmode=require"
+                                         << "не поддерживает шифрованное соединение, которого требует адрес "
+                                            "(sslmode=require)";
   }
   void unusableAddressesAreExplained() {
     QFETCH(QString, address);
@@ -278,15 +284,20 @@ private Q_SLOTS:
     QVERIFY2(again.second.contains(QStringLiteral("уже содержит таблицы")), qPrintable(again.second));
   }
 
-  // On a server the server compacts; copies are its own tools' work.
+  // On a server the server compacts, on a worker thread as the window runs
+  // it; copies are its own tools' work.
   void maintenanceLeavesCopiesToTheServer() {
     test::TestDatabase data(true);
     DatabaseMaintenance maintenance(data.db(), BackupSettings());
     const RunInBackground inPlace = [](const std::function<void()>& work) { work(); };
+    const RunInBackground onWorker = [](const std::function<void()>& work) { std::thread(work).join(); };
     data.exec("DELETE FROM Протокол");
-    const auto compacted = maintenance.compact(inPlace);
+    const QString vacuumed = QStringLiteral("SELECT count(*) FROM pg_stat_user_tables WHERE last_vacuum IS NOT NULL");
+    QCOMPARE(data.scalar(vacuumed).toLongLong(), 0);
+    const auto compacted = maintenance.compact(onWorker);
     VH_VERIFY_OK(compacted);
     QVERIFY(compacted->before > 0 && compacted->after > 0);
+    QCOMPARE(data.scalar(vacuumed).toLongLong(), data.scalar("SELECT count(*) FROM pg_stat_user_tables").toLongLong());
     QCOMPARE(maintenance.location(), data.path());
     const auto backup = maintenance.backUp(inPlace, QDateTime::currentDateTime());
     QVERIFY(!backup);

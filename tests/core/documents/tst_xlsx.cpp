@@ -1,3 +1,5 @@
+#include "core/db/database.h"
+#include "core/documents/documentfile.h"
 #include "core/documents/invoice.h"
 #include "core/documents/summaryreport.h"
 #include "core/journal/journalwriter.h"
@@ -7,8 +9,14 @@
 #include "support/testdatabase.h"
 #include "support/testmain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <optional>
+#include <thread>
 
 using namespace vh;
 using test::XlsxReader;
@@ -197,10 +205,12 @@ private Q_SLOTS:
   void invoiceSettingsAreRemembered() {
     test::TestDatabase data;
     InvoiceRepository invoices(data.db());
-    VH_VERIFY_OK(invoices.remember({41, 20, QStringLiteral("Директор"), QStringLiteral("Бухгалтер")}));
+    data.exec("UPDATE Константы SET Значение='41' WHERE Ключ='Number'");
+    VH_VERIFY_OK(invoices.remember({5, 20, QStringLiteral("Директор"), QStringLiteral("Бухгалтер")}));
     auto proposal = invoices.proposal();
     VH_VERIFY_OK(proposal);
     QCOMPARE(proposal->number, 42);
+    QCOMPARE(proposal->lastIssued, 41);
     QCOMPARE(proposal->vatRate, 20);
     QCOMPARE(proposal->director, QStringLiteral("Директор"));
     QCOMPARE(proposal->accountant, QStringLiteral("Бухгалтер"));
@@ -214,6 +224,69 @@ private Q_SLOTS:
     data.exec("DELETE FROM Константы WHERE Ключ='Director'");
     VH_VERIFY_OK(invoices.remember({1, 0, QStringLiteral("Новый"), QString()}));
     QCOMPARE(data.scalar("SELECT Значение FROM Константы WHERE Ключ='Director'").toString(), QStringLiteral("Новый"));
+  }
+
+  // Two workplaces issue invoices from the same proposal at once: the second
+  // waits for the first's number and takes the next one; a failed invoice
+  // takes none and leaves no file; a number typed below the last one stands
+  // when nobody came between (numbering begun again).
+  void invoicesIssuedAtOnceGetTwoNumbers() {
+    test::TestDatabase data;
+    data.exec("UPDATE Константы SET Значение='7' WHERE Ключ='Number'");
+    InvoiceRepository here(data.db());
+    JournalWriter journal(data.db(), QStringLiteral("petrova"));
+    const auto proposal = here.proposal();
+    VH_VERIFY_OK(proposal);
+    QCOMPARE(proposal->number, 8);
+    QTemporaryDir folder;
+    const auto saver = [&](qint64 order) {
+      return [&folder, order](int number) {
+        return saveDocument(folder.path(), invoiceFileName(number, order), QByteArrayLiteral("xlsx"));
+      };
+    };
+    const auto number = [&] { return data.scalar("SELECT Значение FROM Константы WHERE Ключ='Number'").toString(); };
+
+    // The journal cannot be written after the document was saved.
+    data.refuse("INSERT", "Протокол", "Диск полон");
+    const auto failed = here.issue(1, *proposal, journal, saver(1));
+    data.stopRefusing("Протокол");
+    QVERIFY(!failed);
+    QCOMPARE(number(), QStringLiteral("7"));
+    QVERIFY(QDir(folder.path()).isEmpty());
+
+    // The other workplace asks while the first holds its number; a connection
+    // serves the thread that made it.
+    std::thread other;
+    std::optional<Result<IssuedInvoice>> second;
+    const auto first = here.issue(1, *proposal, journal, [&](int taken) {
+      other = std::thread([&] {
+        auto db = Database::open(data.path());
+        JournalWriter otherJournal(**db, QStringLiteral("smirnov"));
+        second = InvoiceRepository(**db).issue(2, *proposal, otherJournal, saver(2));
+      });
+      QThread::msleep(300);
+      return saver(1)(taken);
+    });
+    other.join();
+    VH_VERIFY_OK(first);
+    QVERIFY(second);
+    VH_VERIFY_OK(*second);
+    QCOMPARE(first->number, 8);
+    QVERIFY(!first->renumbered);
+    QCOMPARE((*second)->number, 9);
+    QVERIFY((*second)->renumbered);
+    QCOMPARE(QFileInfo((*second)->path).fileName(), invoiceFileName(9, 2));
+    QCOMPARE(number(), QStringLiteral("9"));
+    QCOMPARE(
+        data.texts("SELECT Детализация FROM Протокол WHERE Действие='Выгрузка Акта выполненных работ' ORDER BY ID"),
+        (QStringList{QStringLiteral("Счет № 8 по заказу № 1"), QStringLiteral("Счет № 9 по заказу № 2")}));
+
+    InvoiceSettings again = *here.proposal();
+    again.number = 1;
+    const auto restarted = here.issue(3, again, journal, saver(3));
+    VH_VERIFY_OK(restarted);
+    QCOMPARE(restarted->number, 1);
+    QCOMPARE(number(), QStringLiteral("1"));
   }
 
   // Without a readable language file the invoice is refused with the currency and file named.

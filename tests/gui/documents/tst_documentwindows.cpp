@@ -1,4 +1,7 @@
 #include "core/common/clock.h"
+#include "core/db/database.h"
+#include "core/documents/documentfile.h"
+#include "core/documents/invoice.h"
 #include "core/journal/journalwriter.h"
 #include "core/order/orderrepository.h"
 #include "gui/directories/directories.h"
@@ -242,6 +245,8 @@ private Q_SLOTS:
     const QString path = office.document(QStringLiteral("Счет_42_заказ_%1.xlsx").arg(id));
     QCOMPARE(office.desktop.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
     QCOMPARE(lastAction(office.data()), QStringLiteral("Выгрузка Акта выполненных работ"));
+    QCOMPARE(office.data().scalar("SELECT Детализация FROM Протокол ORDER BY ID DESC").toString(),
+             QStringLiteral("Счет № 42 по заказу № %1").arg(id));
     const XlsxReader sheet(path);
     QCOMPARE(sheet.text(QStringLiteral("A1")), QStringLiteral("Продавец: ") + kFirm);
     QCOMPARE(sheet.text(QStringLiteral("E7")), QStringLiteral("05.03.2026"));
@@ -250,23 +255,56 @@ private Q_SLOTS:
   }
 
   // A currency without a language file: the invoice is refused by name, the
-  // settings are kept, nothing is saved or journalled.
+  // rate and signatories are kept, no number is taken, nothing is saved or
+  // journalled.
   void invoiceWithoutLanguageFile() {
     Office office;
     office.data().exec("UPDATE Валюты SET Язык=''");
     office.main->selectOrder(office.ids[0]);
     const qint64 journal = office.journalSize();
+    const QString number = office.constant("Number");
     NextModal answer([](QDialog* dialog) {
       child<QSpinBox>(dialog, "Number")->setValue(7);
+      type(dialog, "Director", QStringLiteral("Петров П. П."));
       click(dialog, "ReportBtn");
     });
     office.command("TotalPriceBtn")->trigger();
     QVERIFY(answer.leftOpen());
     QCOMPARE(office.messages.shown.size(), 1);
     QVERIFY(office.messages.last().text.startsWith(QStringLiteral("Для валюты «Рубль» не задан файл языка")));
-    QCOMPARE(office.constant("Number"), QStringLiteral("7"));
+    QCOMPARE(office.constant("Number"), number);
+    QCOMPARE(office.constant("Director"), QStringLiteral("Петров П. П."));
     QCOMPARE(office.journalSize(), journal);
     QVERIFY(!QDir(office.documents()).exists());
+  }
+
+  // Another workplace issued the proposed number while the window was open:
+  // the invoice takes the next free one, the window says so, and the file and
+  // the sheet carry the number taken.
+  void invoiceNumberTakenMeanwhile() {
+    Office office;
+    office.data().exec("UPDATE Константы SET Значение='41' WHERE Ключ='Number'");
+    const qint64 id = office.ids[1];
+    office.main->selectOrder(id);
+    NextModal answer([&](QDialog* dialog) {
+      QCOMPARE(child<QSpinBox>(dialog, "Number")->value(), 42);
+      auto other = office.data().openAnother();
+      JournalWriter journal(*other, QStringLiteral("smirnov"));
+      InvoiceRepository invoices(*other);
+      VH_VERIFY_OK(invoices.issue(office.ids[0], *invoices.proposal(), journal, [&](int number) {
+        return saveDocument(office.documents(), invoiceFileName(number, office.ids[0]), QByteArrayLiteral("x"));
+      }));
+      click(dialog, "ReportBtn");
+    });
+    office.command("TotalPriceBtn")->trigger();
+    QVERIFY(!answer.leftOpen());
+    QCOMPARE(office.messages.texts(),
+             QStringList{QStringLiteral("Счет № 42 тем временем выставил другой пользователь. Этот счет выставлен "
+                                        "под следующим свободным номером: № 43.")});
+    QCOMPARE(office.constant("Number"), QStringLiteral("43"));
+    const QString path = office.document(QStringLiteral("Счет_43_заказ_%1.xlsx").arg(id));
+    QCOMPARE(office.desktop.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(XlsxReader(path).text(QStringLiteral("B7")), QStringLiteral("43"));
   }
 
   // The summary takes the selected rows in the register's order.

@@ -1,5 +1,6 @@
 #include "core/common/clock.h"
 #include "core/db/database.h"
+#include "core/db/enginefailure.h"
 #include "core/journal/journalwriter.h"
 #include "core/order/orderrepository.h"
 #include "gui/common/comboutil.h"
@@ -624,6 +625,26 @@ private Q_SLOTS:
     QCOMPARE(e.messages.last().text, QStringLiteral("База данных занята: с ней сейчас работает другой пользователь.\n"
                                                     "Подождите несколько секунд и повторите действие."));
     QCOMPARE(e.messages.last().detail, QStringLiteral("database is locked"));
+    QCOMPARE(e.session.data().count("Заявки"), 0);
+    QVERIFY(e.save());
+    QCOMPARE(e.session.data().count("Заявки"), 1);
+  }
+
+  // The server ends the connection in the middle of the save: the message
+  // says so, the window keeps what was typed, and the same save is stored
+  // once repeated, on a connection made anew.
+  void lostConnectionIsExplainedAndTheSaveCanBeRepeated() {
+    if (!test::TestDatabase::onServer())
+      QSKIP("a server's connection");
+    Editor e;
+    QVERIFY(e.form->prepareNewOrder());
+    e.fillNewOrder();
+    e.session.data().cutConnection("INSERT", "Заявки");
+    QVERIFY(!e.save());
+    QCOMPARE(e.messages.last().icon, QMessageBox::Critical);
+    QCOMPARE(e.messages.last().text, engineFailureText(EngineFailure::ConnectionLost));
+    QCOMPARE(e.get<QLineEdit>("Route")->text(), QStringLiteral("Москва — Берлин"));
+    e.session.data().stopRefusing("Заявки");
     QCOMPARE(e.session.data().count("Заявки"), 0);
     QVERIFY(e.save());
     QCOMPARE(e.session.data().count("Заявки"), 1);
