@@ -41,7 +41,8 @@ int readPositive(const QSettings& ini, const char* key, int fallback) {
 
 } // namespace
 
-AppConfig::AppConfig(const QString& programFolder) : m_programFolder(programFolder), m_ratesTimeout(kMaxRatesTimeout) {
+AppConfig::AppConfig(const QString& programFolder) :
+    m_programFolder(programFolder), m_folders(AppFolders::locate(programFolder)), m_ratesTimeout(kMaxRatesTimeout) {
   if (QFileInfo::exists(iniPath())) {
     QSettings ini(iniPath(), QSettings::IniFormat);
     m_databasePath = ini.value(QStringLiteral("Common/DataBasePath")).toString().trimmed();
@@ -59,17 +60,19 @@ AppConfig::AppConfig(const QString& programFolder) : m_programFolder(programFold
 }
 
 QString AppConfig::iniPath() const {
-  return QDir(m_programFolder).filePath(QStringLiteral("config.ini"));
+  return QDir(m_folders.config).filePath(QStringLiteral("config.ini"));
 }
 
 QString AppConfig::documentsFolder() const {
-  return resolveDocumentsFolder(m_documentsFolder, m_programFolder);
+  if (m_documentsFolder.isEmpty())
+    return m_folders.documents;
+  return resolveDocumentsFolder(m_documentsFolder, m_folders.data);
 }
 
 QString AppConfig::mailCaFile() const {
   if (m_mailCaFile.isEmpty())
     return {};
-  return QDir(m_programFolder).absoluteFilePath(m_mailCaFile);
+  return QDir(m_folders.data).absoluteFilePath(m_mailCaFile);
 }
 
 QString AppConfig::resolveDatabasePath(const QString& configured, const QString& programFolder) {

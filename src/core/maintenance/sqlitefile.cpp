@@ -11,8 +11,13 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <qt_windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace vh {
 
@@ -43,7 +48,8 @@ Result<std::unique_ptr<SqliteFile>> SqliteFile::open(const QString& path, Access
     return Error{QStringLiteral("Не найден файл «%1».").arg(QDir::toNativeSeparators(path))};
   sqlite3* handle = nullptr;
   const int flags = (access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-  const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
+  // SQLite takes UTF-8 names everywhere, also on Windows.
+  const int opened = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
   std::unique_ptr<SqliteFile> file(new SqliteFile(handle, path));
   if (opened != SQLITE_OK)
     return Error{file->engineText()};
@@ -107,6 +113,21 @@ Result<void> SqliteFile::leaveWriteAheadLog() {
 }
 
 Result<void> SqliteFile::moveInPlace(const QString& copy, const QString& target) {
+#ifdef Q_OS_WIN
+  // Windows replaces a file by a rename only when asked to; written through,
+  // the rename lasts once it returns.
+  QFile file(copy);
+  if (!file.open(QIODevice::ReadWrite))
+    return Error{file.errorString()};
+  if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))))
+    return Error{qt_error_string(int(GetLastError()))};
+  file.close();
+  if (!MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(copy).utf16()),
+                   reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target).utf16()),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return Error{qt_error_string(int(GetLastError()))};
+  return {};
+#else
   const auto systemError = [] { return Error{QString::fromLocal8Bit(std::strerror(errno))}; };
   const auto sync = [](const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -125,6 +146,7 @@ Result<void> SqliteFile::moveInPlace(const QString& copy, const QString& target)
   if (!sync(QFileInfo(target).absolutePath()))
     return systemError();
   return {};
+#endif
 }
 
 QString SqliteFile::freshNameBeside(const QString& path, const QString& suffix) {
