@@ -59,14 +59,20 @@ ensure_source_lines() {
 # Prints the .dsc of the newest source package PACKAGE, downloading it into
 # the cache when it is not there yet.
 source_dsc() {
-  local package=$1 dsc dir="$cache/sources/$1"
-  dsc="$(apt-get source --print-uris -qq "$package" | awk '{ print $2 }' | grep '\.dsc$' | head -n1)"
-  [ -n "$dsc" ] || { echo "No source package $package" >&2; exit 1; }
-  if [ ! -f "$dir/$dsc" ]; then
-    mkdir -p "$dir"
-    (cd "$dir" && apt-get source --download-only -qq "$package" >/dev/null 2>&1)
-  fi
-  echo "$dir/$dsc"
+  local package=$1 dir="$cache/sources/$1" files file
+  files="$(apt-get source --print-uris -qq "$package" | awk '{ print $2 }')"
+  grep -q '\.dsc$' <<<"$files" || { echo "No source package $package" >&2; exit 1; }
+  for file in $files; do
+    if [ ! -f "$dir/$file" ]; then
+      mkdir -p "$dir"
+      (cd "$dir" && apt-get source --download-only -qq "$package" >/dev/null 2>&1) || true
+      break
+    fi
+  done
+  for file in $files; do
+    [ -f "$dir/$file" ] || { echo "Could not download $file of the source package $package" >&2; exit 1; }
+  done
+  echo "$dir/$(grep '\.dsc$' <<<"$files" | head -n1)"
 }
 
 # Unpacks PACKAGE (Debian's patches applied) into the folder src/ of the
@@ -163,7 +169,7 @@ build_qtcharts() { build_qt_module qt6-charts; }
 build_openssl() {
   unpack openssl
   cd src
-  ./Configure mingw64 shared no-tests no-docs --cross-compile-prefix=$host- --prefix="$prefix" --libdir=lib \
+  ./Configure mingw64 shared no-tests --cross-compile-prefix=$host- --prefix="$prefix" --libdir=lib \
     CC=gcc-posix CXX=g++-posix
   make -s -j"$jobs"
   make -s install_sw
@@ -174,13 +180,9 @@ build_libpq() {
   unpack "$(postgres_package)"
   cd src
   configure_cross --without-readline --without-icu --with-ssl=openssl --without-zlib
-  make -s -C src/include
-  make -s -C src/common
-  make -s -C src/port
   make -s -C src/interfaces/libpq -j"$jobs"
   make -s -C src/include install
   make -s -C src/interfaces/libpq install
-  make -s -C src/bin/pg_config install
 }
 postgres_package() { apt-cache showsrc libpq-dev | sed -n 's/^Package: //p' | head -n1; }
 
@@ -190,7 +192,8 @@ build_qpsql() {
   mkdir build && cd build
   "$prefix/bin/qt-cmake" -G Ninja ../src/src/plugins/sqldrivers -DFEATURE_sql_psql=ON \
     -DFEATURE_sql_sqlite=OFF -DFEATURE_sql_odbc=OFF -DFEATURE_sql_mysql=OFF \
-    -DPostgreSQL_INCLUDE_DIR="$prefix/include" -DPostgreSQL_LIBRARY="$prefix/lib/libpq.dll.a"
+    -DPostgreSQL_INCLUDE_DIR="$prefix/include" \
+    -DPostgreSQL_LIBRARY="$(ls "$prefix/lib/libpq.dll.a" "$prefix/lib/libpq.a" 2>/dev/null | head -n1)"
   cmake --build . --parallel "$jobs"
   cmake --install .
 }
@@ -243,7 +246,10 @@ build_curl() {
 
 declare -A keys
 
-compiler_identity() {
+# What every part builds on besides its own recipe: the compiler, the
+# toolchain file and the helpers the recipes call.
+common_inputs() {
+  declare -f unpack cmake_cross configure_cross wintab_headers build_qt_module postgres_package
   $host-g++-posix --version | head -n1
   dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev \
     qt6-base-dev-tools
@@ -254,7 +260,7 @@ compiler_identity() {
 part() {
   local name=$1 package=$2 key inputs log="$cache/logs/$1.log" started=$SECONDS
   shift 2
-  inputs="$(declare -f "build_$name"; compiler_identity)"
+  inputs="$(declare -f "build_$name"; common_inputs)"
   [ "$package" = - ] || inputs+="$(cat "$(source_dsc "$package")")"
   for before in "$@"; do inputs+="${keys[$before]}"; done
   key="$(sha256sum <<<"$inputs" | cut -c1-16)"
@@ -266,7 +272,17 @@ part() {
   say "$name: building (log: $log)"
   rm -rf "$cache/build/$name" "$cache/stamps/$name"
   mkdir -p "$cache/build/$name" "$cache/logs" "$cache/stamps"
-  if ! (cd "$cache/build/$name" && set -x && "build_$name") >"$log" 2>&1; then
+  # A recipe stops at its first failing command: run as a job of its own,
+  # since errexit does not hold in a subshell tested by an if or ||.
+  local status=0
+  (
+    set -e
+    cd "$cache/build/$name"
+    set -x
+    "build_$name"
+  ) >"$log" 2>&1 &
+  wait $! || status=$?
+  if [ "$status" != 0 ]; then
     tail -n 40 "$log"
     say "$name: failed, see $log"
     exit 1
@@ -284,8 +300,16 @@ build_toolchain() {
   part sqlite sqlite3
   part icu icu
   part qtbase qt6-base sqlite icu
-  part qtsvg qt6-svg qtbase
-  part qtcharts qt6-charts qtbase
+  # Qt SVG and Qt Charts only where the archive serves their sources (the
+  # one this was made on did not): the program then gets its icons drawn as
+  # PNG, and has no charts.
+  for module in qtsvg:qt6-svg qtcharts:qt6-charts; do
+    if (source_dsc "${module#*:}" >/dev/null 2>&1); then
+      part "${module%%:*}" "${module#*:}" qtbase
+    else
+      say "${module%%:*}: the source package ${module#*:} cannot be downloaded here, left out"
+    fi
+  done
   part openssl openssl
   part libpq "$(postgres_package)" openssl
   part qpsql qt6-base qtbase libpq
@@ -299,6 +323,18 @@ build_toolchain() {
 # --- The program -------------------------------------------------------------
 
 version() { sed -n 's/^project(Verholm VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt"; }
+
+# Without Qt's SVG plugins the program's icons are drawn here as PNG, kept
+# under their .svg names (QIcon reads them by their content); four times the
+# size they are drawn at, for screens with large scaling.
+draw_icons() {
+  local folder=$1 width height
+  mkdir -p "$folder/icons"
+  for svg in "$root"/resources/icons/*.svg; do
+    read -r width height < <(sed -n 's/.*viewBox="0 0 \([0-9]*\) \([0-9]*\)".*/\1 \2/p' "$svg")
+    rsvg-convert -w $((width * 4)) -h $((height * 4)) "$svg" -o "$folder/icons/$(basename "$svg")"
+  done
+}
 
 # The program's icon for Windows, drawn from the SVG logo in several sizes.
 make_icon() {
@@ -341,11 +377,16 @@ deploy_dlls() {
 }
 
 # The Qt plugins the program loads: the Windows platform (offscreen too, for
-# the tests), the styles, the SQL drivers and the SVG icons.
+# the tests), the styles, the SQL drivers and, where built, the SVG icons.
 deploy_qt() {
   local folder=$1
   for plugin in platforms/qwindows platforms/qoffscreen styles/qwindowsvistastyle sqldrivers/qsqlite \
-    sqldrivers/qsqlpsql iconengines/qsvgicon imageformats/qsvg imageformats/qico; do
+    sqldrivers/qsqlpsql imageformats/qico iconengines/qsvgicon imageformats/qsvg; do
+    [ -f "$prefix/plugins/$plugin.dll" ] || [ "${plugin%%/*}" != sqldrivers ] || {
+      echo "Missing the Qt plugin $plugin" >&2
+      exit 1
+    }
+    [ -f "$prefix/plugins/$plugin.dll" ] || continue
     mkdir -p "$folder/plugins/$(dirname $plugin)"
     cp "$prefix/plugins/$plugin.dll" "$folder/plugins/$plugin.dll"
   done
@@ -358,9 +399,20 @@ build_program() {
   local build="$out/build" started=$SECONDS
   say "program: building in $build"
   make_icon "$out/icon"
-  PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:/usr/$host/lib/pkgconfig" "$prefix/bin/qt-cmake" -S "$root" -B "$build" \
-    -G Ninja -DCMAKE_BUILD_TYPE=Release -DVERHOLM_WERROR=ON -DVERHOLM_BUILD_BENCH=OFF \
-    -DVERHOLM_BUILD_TESTS="${VERHOLM_WINDOWS_TESTS:-ON}" -DVERHOLM_WINDOWS_ICON="$out/icon/verholm.ico" >/dev/null
+  # pkg-config that knows only the Windows libraries, also when the build
+  # configures itself again later.
+  printf '#!/bin/sh\nPKG_CONFIG_LIBDIR=%s exec pkg-config "$@"\n' "$prefix/lib/pkgconfig:/usr/$host/lib/pkgconfig" \
+    >"$out/pkg-config"
+  chmod +x "$out/pkg-config"
+  local drawn=""
+  if [ ! -f "$prefix/plugins/iconengines/qsvgicon.dll" ]; then
+    draw_icons "$out/drawn"
+    drawn="$out/drawn"
+  fi
+  "$prefix/bin/qt-cmake" -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVERHOLM_WERROR=ON \
+    -DVERHOLM_BUILD_BENCH=OFF -DVERHOLM_BUILD_TESTS="${VERHOLM_WINDOWS_TESTS:-ON}" \
+    -DPKG_CONFIG_EXECUTABLE="$out/pkg-config" -DVERHOLM_WINDOWS_ICON="$out/icon/verholm.ico" \
+    -DVERHOLM_DRAWN_ICONS="$drawn" >/dev/null
   cmake --build "$build" --parallel "$jobs"
   rm -rf "$out/Verholm"
   cmake --install "$build" --prefix "$out/Verholm" --strip >/dev/null

@@ -5,7 +5,8 @@
 #      program with the offscreen platform;
 #   2. the installer, run silently, then the installed program: it creates a
 #      demo database in the user's folder and starts once, logging in and
-#      quitting (--check-login), checked by its exit code.
+#      quitting (--check-login), checked by its exit code; then the
+#      uninstaller, which leaves the user's data.
 #
 #   scripts/test-windows.sh [TEST-NAME-PATTERN]     (default: every test)
 #
@@ -36,7 +37,6 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine hands a Windows program no host variable that starts with QT_; these
 # arrive as QT_QPA_PLATFORM and so on. QtTest logs to the debugger unless told.
 export WINEQT_QPA_PLATFORM=offscreen
-export WINEQT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu
 export WINEQT_FORCE_STDERR_LOGGING=1
 
 say() { printf '%s  %s\n' "$(date +%H:%M:%S)" "$*"; }
@@ -47,6 +47,8 @@ if [ ! -d "$WINEPREFIX/drive_c" ]; then
   wineboot -i >/dev/null 2>&1
   wineserver -w
 fi
+# The offscreen platform of Windows reads fonts from a folder.
+export WINEQT_QPA_FONTDIR="$(windows_path /usr/share/fonts/truetype/dejavu)"
 
 # --- 1. The tests ------------------------------------------------------------
 
@@ -124,6 +126,13 @@ if wine "$program" --check-login Administrator --password wrong >/dev/null 2>&1;
 else
   say "wrong password: refused"
 fi
+
+say "Uninstalling silently"
+wine "$program_files\\Verholm\\Uninstall.exe" /S
+wineserver -w
+sleep 3 # the uninstaller finishes from a copy of itself
+check test ! -e "$unix_program" && say "program removed"
+check test -f "$(winepath -u "$database" 2>/dev/null)" && say "the user's database stays"
 
 echo
 for name in "${failures[@]}"; do echo "failed: $name"; done

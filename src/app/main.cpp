@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -147,6 +149,9 @@ int runConsole(int argc, char** argv) {
   options.adminPassword = parser.value(password);
   options.demo = parser.isSet(demo);
   const QString path = parser.value(create);
+  // The user's data folder of an installed program may not exist yet.
+  if (!vh::Database::isServerAddress(path))
+    QDir().mkpath(QFileInfo(path).absolutePath());
   const vh::Result<void> created = vh::createDatabaseFile(path, options);
   if (!created) {
     err << created.error().fullText() << Qt::endl;
