@@ -418,6 +418,8 @@ build_program() {
   cmake --install "$build" --prefix "$out/Verholm" --strip >/dev/null
   deploy_qt "$out/Verholm"
   deploy_dlls "$out/Verholm"
+  # What the libraries carry for debuggers (libstdc++ alone 20 MB) stays out.
+  find "$out/Verholm" -iname '*.dll' -exec $host-strip --strip-unneeded {} +
   say "program: built and deployed into $out/Verholm in $((SECONDS - started)) s"
 }
 

@@ -17,13 +17,14 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build/windows"
 pattern="${1:-.}"
 
-# Tests that cannot pass in a Wine run, and why (what a Windows program under
-# Wine cannot reach; the same tests pass on Linux).
-# They run all the same; their failures are listed but do not fail the run.
-mail_server="the test mail server is the host's Python with aiosmtpd, which a Windows program cannot start"
+# What cannot pass in a Wine run, and why: a test program, or some of its
+# test functions (a pattern of their names). The same tests pass on Linux.
+# These run all the same; their failures are listed but do not fail the run.
+python="the host's Python that the test starts (Wine runs it) gets Windows paths (C:/users/...) it cannot open"
 declare -A wine_limits=(
-  [core_mail_tst_mail]="$mail_server"
-  [gui_documents_tst_requestmail]="$mail_server"
+  [core_mail_tst_mail]="all: the test mail server: $python"
+  [gui_documents_tst_requestmail]="all: the test mail server: $python"
+  [core_maintenance_tst_databasemaintenance]="refusesAFileInUse: the second program holding the file: $python"
 )
 
 if [ "${VERHOLM_SKIP_BUILD:-}" != 1 ]; then
@@ -55,10 +56,11 @@ export WINEQT_QPA_FONTDIR="$(windows_path /usr/share/fonts/truetype/dejavu)"
 tests="$out/build/tests"
 deployed="$out/Verholm"
 # The tests find Qt's plugins and translations in the deployed folder, and
-# its DLLs through the search path.
+# the DLLs through the search path: the deployed ones, then the tool chain's
+# (QtTest, which the program itself does not load).
 printf '[Paths]\nPrefix = %s\nPlugins = plugins\nTranslations = translations\n' \
   "$(windows_path "$deployed" | sed 's|\\|/|g')" >"$tests/qt.conf"
-export WINEPATH="$(windows_path "$deployed")"
+export WINEPATH="$(windows_path "$deployed");$(windows_path "${VERHOLM_MINGW_CACHE:-$HOME/.cache/verholm-mingw}/prefix/bin")"
 export VERHOLM_TEST_DATA="$(windows_path "$root/tests/data")"
 export VERHOLM_BINARY="$(windows_path "$deployed/verholm.exe")"
 
@@ -73,18 +75,28 @@ started=$SECONDS
 for program in "$tests"/*.exe; do
   name="$(basename "$program" .exe)"
   [[ "$name" =~ $pattern ]] || continue
-  if (cd "$tests" && timeout 600 wine "$program" >"$logs/$name.log" 2>&1); then
+  log="$logs/$name.log"
+  # From the build folder, where the sources' relative paths that QFINDTESTDATA
+  # follows begin.
+  status=0
+  (cd "$out/build" && timeout 300 wine "$program" >"$log" 2>&1) || status=$?
+  limit="${wine_limits[$name]:-}"
+  failed_functions="$(sed -n 's/^FAIL!  : [A-Za-z]*::\([A-Za-z0-9_]*\).*/\1/p' "$log" | sort -u | tr '\n' ' ')"
+  if [ "$status" = 124 ] && grep -q "^Totals: .* 0 failed" "$log"; then
+    say "FAILED  $name: its tests passed, but it did not end (log: $log)"
+    failed=$((failed + 1))
+    failures+=("$name (did not end)")
+  elif [ "$status" = 0 ]; then
     say "passed  $name"
     passed=$((passed + 1))
-    if [ -n "${wine_limits[$name]:-}" ]; then
-      say "        (listed as a Wine limit, yet passes: take it off the list)"
-    fi
-  elif [ -n "${wine_limits[$name]:-}" ]; then
-    say "Wine    $name: ${wine_limits[$name]}"
+    [ -z "$limit" ] || say "        (listed as a Wine limit, yet passes: take it off the list)"
+  elif [ -n "$limit" ] && { [ "${limit%%:*}" = all ] ||
+    [ -z "$(tr ' ' '\n' <<<"$failed_functions" | grep -v "^$" | grep -vxE "${limit%%:*}")" ]; }; then
+    say "Wine    $name: ${failed_functions:-the program} (${limit#*: })"
     limited=$((limited + 1))
   else
     say "FAILED  $name (log: $logs/$name.log)"
-    grep -E "^(FAIL!|   Loc:|QFATAL|QWARN)" "$logs/$name.log" | head -n 20 || tail -n 20 "$logs/$name.log"
+    grep -E "^(FAIL!|QFATAL)" "$log" | head -n 10 || tail -n 20 "$log"
     failed=$((failed + 1))
     failures+=("$name")
   fi

@@ -110,7 +110,7 @@ HttpServer::Response HttpServer::responseFor(const QString& target) const {
 
 // Waits for data on fd; false on a timeout or when the server is stopping.
 bool HttpServer::waitReadable(int fd) const {
-  sockets::PollFd fds[2] = {{fd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+  sockets::PollFd fds[2] = {sockets::readable(fd), sockets::readable(m_wake[0])};
   for (;;) {
     const int ready = sockets::poll(fds, 2, fd == m_listener ? -1 : kReadTimeoutMs);
     if (ready < 0 && sockets::interrupted())
@@ -138,7 +138,7 @@ void HttpServer::run() {
 }
 
 void HttpServer::answerLater(int client, QByteArray out, std::chrono::milliseconds delay) const {
-  sockets::PollFd wake = {m_wake[0], POLLIN, 0};
+  sockets::PollFd wake = sockets::readable(m_wake[0]);
   if (sockets::poll(&wake, 1, static_cast<int>(delay.count())) == 0) {
     sendAll(client, out);
     ::shutdown(client, sockets::kShutWrite);

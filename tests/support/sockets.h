@@ -71,6 +71,14 @@ inline bool interrupted() {
 }
 #endif
 
+// Waits for data to read on a socket.
+inline PollFd readable(int socket) {
+  PollFd poll{};
+  poll.fd = decltype(poll.fd)(socket);
+  poll.events = POLLIN;
+  return poll;
+}
+
 inline sockaddr_in loopback(quint16 port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;

@@ -72,6 +72,12 @@ Result<QString> DatabaseMaintenance::writeCheckedCopy(SqliteFile& source) const 
 
 Result<void> DatabaseMaintenance::putInPlace(SqliteFile& file, const QString& copy) const {
   Result<void> moved = file.leaveWriteAheadLog();
+#ifdef Q_OS_WIN
+  // Windows renames nothing over an open file: the lock ends the moment
+  // before, and a rename that another program's opening beats fails whole.
+  if (moved)
+    file.close();
+#endif
   if (moved)
     moved = SqliteFile::moveInPlace(copy, location());
   if (!moved) {

@@ -40,7 +40,12 @@ QString busyText(const QString& path) {
 SqliteFile::SqliteFile(sqlite3* handle, QString path) : m_handle(handle), m_path(std::move(path)) {}
 
 SqliteFile::~SqliteFile() {
+  close();
+}
+
+void SqliteFile::close() {
   sqlite3_close_v2(m_handle);
+  m_handle = nullptr;
 }
 
 Result<std::unique_ptr<SqliteFile>> SqliteFile::open(const QString& path, Access access) {
