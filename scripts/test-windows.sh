@@ -25,6 +25,7 @@ declare -A wine_limits=(
   [core_mail_tst_mail]="all: the test mail server: $python"
   [gui_documents_tst_requestmail]="all: the test mail server: $python"
   [core_maintenance_tst_databasemaintenance]="refusesAFileInUse: the second program holding the file: $python"
+  [core_documents_tst_docx]="shippedTemplateCarriesEveryPlaceholder: QFINDTESTDATA follows the sources' Linux path, which is no absolute path on Windows"
 )
 
 if [ "${VERHOLM_SKIP_BUILD:-}" != 1 ]; then
@@ -79,7 +80,7 @@ for program in "$tests"/*.exe; do
   # From the build folder, where the sources' relative paths that QFINDTESTDATA
   # follows begin.
   status=0
-  (cd "$out/build" && timeout 300 wine "$program" >"$log" 2>&1) || status=$?
+  (cd "$out/build" && timeout 180 wine "$program" >"$log" 2>&1) || status=$?
   limit="${wine_limits[$name]:-}"
   failed_functions="$(sed -n 's/^FAIL!  : [A-Za-z]*::\([A-Za-z0-9_]*\).*/\1/p' "$log" | sort -u | tr '\n' ' ')"
   if [ "$status" = 124 ] && grep -q "^Totals: .* 0 failed" "$log"; then

@@ -162,6 +162,8 @@ Result<QString> DatabaseMaintenance::restore(const QString& backup, const RunInB
     const Result<QString> copy = writeCheckedCopy(**source);
     if (!copy)
       return copy.error();
+    // Saving may remove the chosen backup as the oldest, and Windows removes no open file.
+    source.value().reset();
     saved = backups().createFrom(file, now);
     if (!*saved) {
       Database::removeFiles(*copy);
