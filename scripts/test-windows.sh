@@ -21,11 +21,13 @@ pattern="${1:-.}"
 # test functions (a pattern of their names). The same tests pass on Linux.
 # These run all the same; their failures are listed but do not fail the run.
 python="the host's Python that the test starts (Wine runs it) gets Windows paths (C:/users/...) it cannot open"
+testdata="QFINDTESTDATA follows the sources' Linux path to the shipped template, which is no absolute path on Windows"
 declare -A wine_limits=(
   [core_mail_tst_mail]="all: the test mail server: $python"
   [gui_documents_tst_requestmail]="all: the test mail server: $python"
   [core_maintenance_tst_databasemaintenance]="refusesAFileInUse: the second program holding the file: $python"
-  [core_documents_tst_docx]="shippedTemplateCarriesEveryPlaceholder: QFINDTESTDATA follows the sources' Linux path, which is no absolute path on Windows"
+  [core_documents_tst_docx]="shippedTemplateCarriesEveryPlaceholder: $testdata"
+  [gui_documents_tst_documentwindows]="orderRequest|unwritableDocument: $testdata"
 )
 
 if [ "${VERHOLM_SKIP_BUILD:-}" != 1 ]; then
@@ -79,8 +81,14 @@ for program in "$tests"/*.exe; do
   log="$logs/$name.log"
   # From the build folder, where the sources' relative paths that QFINDTESTDATA
   # follows begin.
-  status=0
-  (cd "$out/build" && timeout 180 wine "$program" >"$log" 2>&1) || status=$?
+  # A test program under Wine now and then passes every test and then does
+  # not end (which one differs from run to run): it runs once more.
+  for attempt in 1 2; do
+    status=0
+    (cd "$out/build" && timeout 180 wine "$program" >"$log" 2>&1) || status=$?
+    [ "$status" = 124 ] && grep -q "^Totals: .* 0 failed" "$log" && [ $attempt = 1 ] || break
+    say "again   $name: its tests passed, but it did not end"
+  done
   limit="${wine_limits[$name]:-}"
   failed_functions="$(sed -n 's/^FAIL!  : [A-Za-z]*::\([A-Za-z0-9_]*\).*/\1/p' "$log" | sort -u | tr '\n' ' ')"
   if [ "$status" = 124 ] && grep -q "^Totals: .* 0 failed" "$log"; then
