@@ -16,6 +16,17 @@ if [ "${1:-}" = "--tests" ]; then
   # postgresql: the throwaway server the tests start in a temporary folder.
   packages+=(xvfb xauth python3 ca-certificates clang-format python3-aiosmtpd openssl postgresql)
 fi
+if [ "${1:-}" = "--deb" ]; then
+  # packaging/build-deb.sh: dpkg-shlibdeps finds the libraries the package depends on.
+  packages+=(dpkg-dev)
+fi
+if [ "${1:-}" = "--windows" ]; then
+  # scripts/build-windows.sh: the MinGW-w64 cross compilers, what builds the
+  # libraries from their Debian source packages, NSIS for the installer, zip,
+  # and Wine for scripts/test-windows.sh.
+  packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+    libz-mingw-w64-dev dpkg-dev tcl autoconf automake libtool make perl ccache nsis zip librsvg2-bin imagemagick wine wine64 xvfb xauth)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

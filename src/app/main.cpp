@@ -1,4 +1,5 @@
 // Verholm: the order register of an international road haulage forwarder.
+#include "core/app/appfolders.h"
 #include "core/app/databasesetup.h"
 #include "core/common/wordforms.h"
 #include "core/db/database.h"
@@ -8,11 +9,17 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
 
 namespace {
 
@@ -32,9 +39,52 @@ bool wantsConsole(int argc, char** argv) {
   return false;
 }
 
+#ifdef Q_OS_WIN
+// A windowed program on Windows has no console of its own: started from one
+// for a command of its own, it writes into that console (in UTF-8 while it
+// runs), unless its output goes to a file or pipe already.
+void useParentConsole() {
+  if (GetStdHandle(STD_OUTPUT_HANDLE) == nullptr && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    (void)std::freopen("CONOUT$", "w", stdout);
+    (void)std::freopen("CONOUT$", "w", stderr);
+  }
+  if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR) {
+    static const UINT previous = GetConsoleOutputCP();
+    SetConsoleOutputCP(CP_UTF8);
+    std::atexit([] { SetConsoleOutputCP(previous); });
+  }
+}
+#else
+void useParentConsole() {}
+#endif
+
+QCommandLineOption checkLoginOption() {
+  return {QStringLiteral("check-login"),
+          QStringLiteral("Войти под пользователем <логин> без окна входа, открыть реестр и закрыть программу: "
+                         "проверка установки. Код выхода 0: вход выполнен, 3: логин или пароль неверны, "
+                         "1: база данных не открылась."),
+          QStringLiteral("логин")};
+}
+
+QCommandLineOption passwordOption() {
+  return {QStringLiteral("password"), QStringLiteral("Пароль для --check-login."), QStringLiteral("пароль")};
+}
+
+std::optional<vh::LoginCheck> loginCheck(const QStringList& arguments) {
+  QCommandLineParser parser;
+  const QCommandLineOption login = checkLoginOption();
+  const QCommandLineOption password = passwordOption();
+  parser.addOptions({login, password});
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  if (!parser.parse(arguments) || !parser.isSet(login))
+    return std::nullopt;
+  return vh::LoginCheck{parser.value(login), parser.value(password)};
+}
+
 // --create-database PATH|ADDRESS [--demo] [--admin-password PW],
 // --copy-database FROM TO, --help, --version.
 int runConsole(int argc, char** argv) {
+  useParentConsole();
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("verholm"));
   QCoreApplication::setApplicationVersion(QStringLiteral(VERHOLM_VERSION));
@@ -64,7 +114,8 @@ int runConsole(int argc, char** argv) {
                                     QStringLiteral("Пароль пользователя Administrator (по умолчанию «%1»).")
                                         .arg(QLatin1String(kDefaultAdminPassword)),
                                     QStringLiteral("пароль"), QLatin1String(kDefaultAdminPassword));
-  parser.addOptions({create, copy, demo, password});
+  // Handled by the windowed start; listed here for --help.
+  parser.addOptions({create, copy, demo, password, checkLoginOption(), passwordOption()});
   parser.addPositionalArgument(QStringLiteral("куда"), QStringLiteral("Новый файл или адрес для --copy-database."));
   parser.process(app);
 
@@ -101,6 +152,9 @@ int runConsole(int argc, char** argv) {
   options.adminPassword = parser.value(password);
   options.demo = parser.isSet(demo);
   const QString path = parser.value(create);
+  // The user's data folder of an installed program may not exist yet.
+  if (!vh::Database::isServerAddress(path))
+    QDir().mkpath(QFileInfo(path).absolutePath());
   const vh::Result<void> created = vh::createDatabaseFile(path, options);
   if (!created) {
     err << created.error().fullText() << Qt::endl;
@@ -118,6 +172,9 @@ int runConsole(int argc, char** argv) {
 }
 
 bool hasDisplay() {
+#ifdef Q_OS_WIN
+  return true;
+#else
   if (std::getenv("QT_QPA_PLATFORM"))
     return true;
   for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -126,6 +183,7 @@ bool hasDisplay() {
       return true;
   }
   return false;
+#endif
 }
 
 } // namespace
@@ -145,5 +203,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("Verholm"));
   QCoreApplication::setApplicationVersion(QStringLiteral(VERHOLM_VERSION));
   vh::prepareApplication(app);
-  return vh::runProgram(app, QCoreApplication::applicationDirPath());
+  const std::optional<vh::LoginCheck> check = loginCheck(QCoreApplication::arguments());
+  if (check)
+    useParentConsole();
+  return vh::runProgram(app, vh::AppFolders::shippedFilesFolder(QCoreApplication::applicationDirPath()), check);
 }

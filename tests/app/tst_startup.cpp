@@ -1,3 +1,4 @@
+#include "core/app/databasesetup.h"
 #include "core/db/database.h"
 #include "core/db/statement.h"
 #include "gui/app/startup.h"
@@ -126,6 +127,9 @@ private Q_SLOTS:
   }
 
   void saysHowToRunWithoutADisplay() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows always has a display");
+#endif
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
       environment.remove(QString::fromLatin1(variable));
@@ -168,6 +172,24 @@ private Q_SLOTS:
                  QStringLiteral("Нет связи с сервером базы данных postgresql://office@127.0.0.1:1/verholm.")),
              qPrintable(messages.last().text));
     QVERIFY(messages.last().text.endsWith(QStringLiteral("Программа будет закрыта.")));
+  }
+
+  // The unattended start that checks an installation: it logs in without the
+  // login window, opens the register and quits; a refused login has its own
+  // exit code, and no message box waits for anybody.
+  void checksTheLoginWithoutTheLoginWindow() {
+    QTemporaryDir dir;
+    VH_VERIFY_OK(createDatabaseFile(dir.filePath(QStringLiteral("Verholm.db")),
+                                    CreateDatabaseOptions{QStringLiteral("Пароль 1"), false, {}}));
+    test::RecordingMessages messages;
+    QCOMPARE(vh::runProgram(*qApp, dir.path(), LoginCheck{QStringLiteral("administrator"), QStringLiteral("Пароль 1")}),
+             0);
+    QCOMPARE(vh::runProgram(*qApp, dir.path(), LoginCheck{QStringLiteral("Administrator"), QStringLiteral("admin")}),
+             LoginCheck::kRefused);
+    QVERIFY(messages.shown.isEmpty());
+    const QTemporaryDir empty;
+    QCOMPARE(vh::runProgram(*qApp, empty.path(), LoginCheck{QStringLiteral("Administrator"), QStringLiteral("admin")}),
+             1);
   }
 
   void endsWithAMessageForAForeignFile() {

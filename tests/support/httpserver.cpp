@@ -1,14 +1,9 @@
 #include "support/httpserver.h"
 
+#include "support/sockets.h"
+
 #include <QFile>
 #include <QUrl>
-
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -37,8 +32,8 @@ QByteArray reasonPhrase(int status) {
 void sendAll(int fd, const QByteArray& data) {
   qsizetype sent = 0;
   while (sent < data.size()) {
-    const ssize_t n = ::send(fd, data.constData() + sent, static_cast<size_t>(data.size() - sent), MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR)
+    const auto n = ::send(fd, data.constData() + sent, static_cast<int>(data.size() - sent), sockets::kNoSignal);
+    if (n < 0 && sockets::interrupted())
       continue;
     if (n <= 0)
       return;
@@ -56,27 +51,26 @@ QString pathOf(const QString& target) {
 } // namespace
 
 HttpServer::HttpServer() {
-  m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0; // the system picks a free port
-  socklen_t length = sizeof address;
-  if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(m_listener, 16) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-      ::pipe2(m_wake, O_CLOEXEC) != 0)
+  // The server thread is woken by a datagram to a loopback socket of its
+  // own: a pipe would do on Linux, but Windows polls only sockets.
+  m_listener = sockets::open(SOCK_STREAM);
+  m_port = sockets::bindLoopback(m_listener);
+  m_wake[0] = sockets::open(SOCK_DGRAM);
+  m_wake[1] = sockets::open(SOCK_DGRAM);
+  const sockaddr_in wake = sockets::loopback(sockets::bindLoopback(m_wake[0]));
+  if (m_port == 0 || ::listen(m_listener, 16) != 0 || ntohs(wake.sin_port) == 0 ||
+      ::connect(m_wake[1], reinterpret_cast<const sockaddr*>(&wake), sizeof wake) != 0)
     qFatal("cannot start the test HTTP server: %s", strerror(errno));
-  m_port = ntohs(address.sin_port);
   m_thread = std::thread([this] { run(); });
 }
 
 HttpServer::~HttpServer() {
   const char stop = 's';
-  [[maybe_unused]] const ssize_t written = ::write(m_wake[1], &stop, 1);
+  ::send(m_wake[1], &stop, 1, 0);
   m_thread.join();
-  ::close(m_listener);
-  ::close(m_wake[0]);
-  ::close(m_wake[1]);
+  sockets::close(m_listener);
+  sockets::close(m_wake[0]);
+  sockets::close(m_wake[1]);
 }
 
 QString HttpServer::url() const {
@@ -116,10 +110,10 @@ HttpServer::Response HttpServer::responseFor(const QString& target) const {
 
 // Waits for data on fd; false on a timeout or when the server is stopping.
 bool HttpServer::waitReadable(int fd) const {
-  pollfd fds[2] = {{fd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+  sockets::PollFd fds[2] = {sockets::readable(fd), sockets::readable(m_wake[0])};
   for (;;) {
-    const int ready = ::poll(fds, 2, fd == m_listener ? -1 : kReadTimeoutMs);
-    if (ready < 0 && errno == EINTR)
+    const int ready = sockets::poll(fds, 2, fd == m_listener ? -1 : kReadTimeoutMs);
+    if (ready < 0 && sockets::interrupted())
       continue;
     return ready > 0 && !(fds[1].revents & POLLIN) && fds[0].revents;
   }
@@ -128,35 +122,35 @@ bool HttpServer::waitReadable(int fd) const {
 void HttpServer::run() {
   std::vector<int> held;
   while (waitReadable(m_listener)) {
-    const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+    const int client = sockets::accept(m_listener);
     if (client < 0)
       continue;
     switch (answer(client)) {
-    case Outcome::Answered: ::close(client); break;
+    case Outcome::Answered: sockets::close(client); break;
     case Outcome::Held: held.push_back(client); break;
     case Outcome::Delayed: break;
     }
   }
   for (const int client : held)
-    ::close(client);
+    sockets::close(client);
   for (std::thread& thread : m_delayed)
     thread.join();
 }
 
 void HttpServer::answerLater(int client, QByteArray out, std::chrono::milliseconds delay) const {
-  pollfd wake = {m_wake[0], POLLIN, 0};
-  if (::poll(&wake, 1, static_cast<int>(delay.count())) == 0) {
+  sockets::PollFd wake = sockets::readable(m_wake[0]);
+  if (sockets::poll(&wake, 1, static_cast<int>(delay.count())) == 0) {
     sendAll(client, out);
-    ::shutdown(client, SHUT_WR);
+    ::shutdown(client, sockets::kShutWrite);
   }
-  ::close(client);
+  sockets::close(client);
 }
 
 HttpServer::Outcome HttpServer::answer(int client) {
   QByteArray head;
   while (!head.contains("\r\n\r\n") && head.size() < kMaxRequestBytes && waitReadable(client)) {
     char buffer[4096];
-    const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+    const auto n = ::recv(client, buffer, sizeof buffer, 0);
     if (n <= 0)
       return Outcome::Answered;
     head.append(buffer, n);
@@ -190,7 +184,7 @@ HttpServer::Outcome HttpServer::answer(int client) {
     return Outcome::Delayed;
   }
   sendAll(client, out);
-  ::shutdown(client, SHUT_WR);
+  ::shutdown(client, sockets::kShutWrite);
   return Outcome::Answered;
 }
 

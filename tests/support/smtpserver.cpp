@@ -1,12 +1,10 @@
 #include "support/smtpserver.h"
 
+#include "support/sockets.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace vh::test {
 
@@ -89,15 +87,10 @@ QByteArray SmtpTestServer::payload(const QJsonObject& part) {
 
 quint16 SmtpTestServer::closedPort() {
   // A port the system just handed out and took back: nobody listens there.
-  const int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  close(probe);
-  return ntohs(address.sin_port);
+  const int probe = sockets::open(SOCK_STREAM);
+  const quint16 port = sockets::bindLoopback(probe);
+  sockets::close(probe);
+  return port;
 }
 
 } // namespace vh::test

@@ -45,7 +45,8 @@ int readPositive(const IniFile& ini, const char* section, const char* key, int f
 
 } // namespace
 
-AppConfig::AppConfig(const QString& programFolder) : m_programFolder(programFolder), m_ratesTimeout(kMaxRatesTimeout) {
+AppConfig::AppConfig(const QString& programFolder) :
+    m_programFolder(programFolder), m_folders(AppFolders::locate(programFolder)), m_ratesTimeout(kMaxRatesTimeout) {
   const IniFile ini = IniFile::read(iniPath());
   m_databasePath = readValue(ini, "Common", "DataBasePath");
   readText(ini, "Rates", "BaseUrl", m_ratesBaseUrl);
@@ -63,17 +64,19 @@ AppConfig::AppConfig(const QString& programFolder) : m_programFolder(programFold
 }
 
 QString AppConfig::iniPath() const {
-  return QDir(m_programFolder).filePath(QStringLiteral("config.ini"));
+  return QDir(m_folders.config).filePath(QStringLiteral("config.ini"));
 }
 
 QString AppConfig::documentsFolder() const {
-  return resolveDocumentsFolder(m_documentsFolder, m_programFolder);
+  if (m_documentsFolder.isEmpty())
+    return m_folders.documents;
+  return resolveDocumentsFolder(m_documentsFolder, m_folders.data);
 }
 
 QString AppConfig::mailCaFile() const {
   if (m_mailCaFile.isEmpty())
     return {};
-  return QDir(m_programFolder).absoluteFilePath(m_mailCaFile);
+  return QDir(m_folders.data).absoluteFilePath(m_mailCaFile);
 }
 
 QString AppConfig::resolveDatabasePath(const QString& configured, const QString& programFolder) {

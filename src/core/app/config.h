@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/appfolders.h"
 #include "core/common/result.h"
 #include "core/db/serveraddress.h"
 
@@ -35,22 +36,23 @@ public:
   static const QString kDefaultDatabaseFileName; // "Verholm.db"
   static const QString kDefaultRatesBaseUrl;     // the Bank of Russia's public site
 
-  // Reads <programFolder>/config.ini.
+  // Reads config.ini from the folders of the program in programFolder.
   explicit AppConfig(const QString& programFolder);
 
   QString programFolder() const { return m_programFolder; }
+  const AppFolders& folders() const { return m_folders; }
   QString iniPath() const;
   // The raw [Common] DataBasePath value; empty when missing.
   QString configuredDatabasePath() const { return m_databasePath; }
   // The database file the program opens, by the start-up rules.
-  QString databasePath() const { return resolveDatabasePath(m_databasePath, m_programFolder); }
+  QString databasePath() const { return resolveDatabasePath(m_databasePath, m_folders.data); }
 
   // Empty value: the default file in the program's folder. A value naming an
   // existing file: that file. Anything else: the value with the default file
   // name appended as it stands, so a folder must end in a separator. A
   // relative value counts from the program's folder, never from the current one.
   static QString resolveDatabasePath(const QString& configured, const QString& programFolder);
-  // Writes [Common] DataBasePath into <programFolder>/config.ini, keeping the
+  // Writes [Common] DataBasePath into the program's config.ini, keeping the
   // other keys; fails when the file cannot be written.
   static Result<void> storeDatabasePath(const QString& programFolder, const QString& path);
 
@@ -81,6 +83,7 @@ public:
 
 private:
   QString m_programFolder;
+  AppFolders m_folders;
   QString m_documentsFolder;
   QString m_databasePath;
   QString m_ratesBaseUrl = kDefaultRatesBaseUrl;

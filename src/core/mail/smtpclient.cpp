@@ -4,10 +4,16 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -115,6 +121,25 @@ size_t readMessage(char* buffer, size_t size, size_t count, void* source) {
   return static_cast<size_t>(bytes);
 }
 
+// Sockets that a program started meanwhile does not inherit.
+#ifdef Q_OS_WIN
+constexpr int kBothWays = SD_BOTH;
+curl_socket_t newSocket(int family, int type, int protocol) {
+  return WSASocketW(family, type, protocol, nullptr, 0, WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+}
+int closeSocketHandle(curl_socket_t socket) {
+  return closesocket(socket);
+}
+#else
+constexpr int kBothWays = SHUT_RDWR;
+curl_socket_t newSocket(int family, int type, int protocol) {
+  return socket(family, type | SOCK_CLOEXEC, protocol);
+}
+int closeSocketHandle(curl_socket_t socket) {
+  return ::close(socket);
+}
+#endif
+
 // The connection's sockets, so that a stop request can cut them: libcurl
 // says goodbye (QUIT) when a transfer is dropped and would wait for a silent
 // server's answer for the whole timeout.
@@ -123,12 +148,12 @@ struct Sockets final {
 
   void cut() const {
     for (const curl_socket_t socket : open)
-      shutdown(socket, SHUT_RDWR);
+      shutdown(socket, kBothWays);
   }
 };
 
 curl_socket_t openSocket(void* target, curlsocktype, curl_sockaddr* address) {
-  const curl_socket_t created = socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+  const curl_socket_t created = newSocket(address->family, address->socktype, address->protocol);
   if (created != CURL_SOCKET_BAD)
     static_cast<Sockets*>(target)->open.push_back(created);
   return created;
@@ -136,7 +161,7 @@ curl_socket_t openSocket(void* target, curlsocktype, curl_sockaddr* address) {
 
 int closeSocket(void* target, curl_socket_t socket) {
   std::erase(static_cast<Sockets*>(target)->open, socket);
-  return close(socket);
+  return closeSocketHandle(socket);
 }
 
 struct Attempt final {

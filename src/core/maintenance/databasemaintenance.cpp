@@ -75,6 +75,12 @@ Result<QString> DatabaseMaintenance::writeCheckedCopy(SqliteFile& source) const 
 
 Result<void> DatabaseMaintenance::putInPlace(SqliteFile& file, const QString& copy) const {
   Result<void> moved = file.leaveWriteAheadLog();
+#ifdef Q_OS_WIN
+  // Windows renames nothing over an open file: the lock ends the moment
+  // before, and a rename that another program's opening beats fails whole.
+  if (moved)
+    file.close();
+#endif
   if (moved)
     moved = SqliteFile::moveInPlace(copy, location());
   if (!moved) {
@@ -164,6 +170,8 @@ Result<QString> DatabaseMaintenance::restore(const QString& backup, const RunInB
     const Result<QString> copy = writeCheckedCopy(**source);
     if (!copy)
       return copy.error();
+    // Saving may remove the chosen backup as the oldest, and Windows removes no open file.
+    source.value().reset();
     std::optional<DamagedDatabase> damaged;
     saved = backups().createFrom(file, now, &damaged);
     if (damaged)

@@ -11,8 +11,13 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <qt_windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace vh {
 
@@ -30,6 +35,37 @@ QString busyText(const QString& path) {
       .arg(QDir::toNativeSeparators(path));
 }
 
+#ifdef Q_OS_WIN
+// Flushes a file to the disk. A folder needs no flush: a rename written
+// through lasts once it returns.
+bool sync(const QString& path) {
+  if (QFileInfo(path).isDir())
+    return true;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite))
+    return false;
+  return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())));
+}
+
+// A failure of the file system in Russian, the system's own words as the detail.
+Error systemError() {
+  const DWORD code = GetLastError();
+  const QString system = qt_error_string(int(code));
+  switch (code) {
+  case ERROR_DISK_FULL:
+  case ERROR_HANDLE_DISK_FULL: return Error{QStringLiteral("на диске закончилось место"), system};
+  case ERROR_ACCESS_DENIED:
+  case ERROR_WRITE_PROTECT: return Error{QStringLiteral("нет права на запись в файл или папку"), system};
+  default: return Error{QStringLiteral("ошибка файловой системы: %1").arg(system)};
+  }
+}
+
+bool moveFile(const QString& from, const QString& to, DWORD flags) {
+  return MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(from).utf16()),
+                     reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(to).utf16()),
+                     flags | MOVEFILE_WRITE_THROUGH);
+}
+#else
 // Flushes a file or a folder (the names in it) to the disk.
 bool sync(const QString& path) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -53,13 +89,23 @@ Error systemError() {
   default: return Error{QStringLiteral("ошибка файловой системы: %1").arg(system)};
   }
 }
+#endif
+
+Error existsError(const QString& target) {
+  return Error{QStringLiteral("файл «%1» уже существует").arg(QDir::toNativeSeparators(target))};
+}
 
 } // namespace
 
 SqliteFile::SqliteFile(sqlite3* handle, QString path) : m_handle(handle), m_path(std::move(path)) {}
 
 SqliteFile::~SqliteFile() {
+  close();
+}
+
+void SqliteFile::close() {
   sqlite3_close_v2(m_handle);
+  m_handle = nullptr;
 }
 
 Result<std::unique_ptr<SqliteFile>> SqliteFile::open(const QString& path, Access access) {
@@ -67,7 +113,8 @@ Result<std::unique_ptr<SqliteFile>> SqliteFile::open(const QString& path, Access
     return Error{QStringLiteral("Не найден файл «%1».").arg(QDir::toNativeSeparators(path))};
   sqlite3* handle = nullptr;
   const int flags = (access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-  const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags, nullptr);
+  // SQLite takes UTF-8 names everywhere, also on Windows.
+  const int opened = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
   std::unique_ptr<SqliteFile> file(new SqliteFile(handle, path));
   if (opened != SQLITE_OK)
     return file->engineError(opened);
@@ -127,7 +174,7 @@ Result<void> SqliteFile::copyPagesTo(const QString& target) {
   if (QFileInfo::exists(target))
     return Error{QStringLiteral("файл «%1» уже существует").arg(QDir::toNativeSeparators(target))};
   sqlite3* handle = nullptr;
-  const int opened = sqlite3_open_v2(QFile::encodeName(target).constData(), &handle,
+  const int opened = sqlite3_open_v2(target.toUtf8().constData(), &handle,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   const SqliteFile copy(handle, target);
   if (opened != SQLITE_OK)
@@ -189,24 +236,36 @@ Result<void> SqliteFile::leaveWriteAheadLog() {
 Result<void> SqliteFile::moveInPlace(const QString& copy, const QString& target) {
   if (!sync(copy))
     return systemError();
+#ifdef Q_OS_WIN
+  // Windows replaces a file by a rename only when asked to.
+  if (!moveFile(copy, target, MOVEFILE_REPLACE_EXISTING))
+    return systemError();
+#else
   if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) != 0)
     return systemError();
-  // The rename itself lasts once the folder is flushed.
+  // The rename itself lasts only once the folder is flushed.
   if (!sync(QFileInfo(target).absolutePath()))
     return systemError();
+#endif
   return {};
 }
 
 Result<void> SqliteFile::moveToNewName(const QString& copy, const QString& target) {
   if (!sync(copy))
     return systemError();
-  // Never over a file that appeared meanwhile.
+    // Never over a file that appeared meanwhile.
+#ifdef Q_OS_WIN
+  if (!moveFile(copy, target, 0)) {
+    const DWORD code = GetLastError();
+    return code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS ? existsError(target) : systemError();
+  }
+#else
   if (::link(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) != 0) {
     if (errno == EEXIST)
-      return Error{QStringLiteral("файл «%1» уже существует").arg(QDir::toNativeSeparators(target))};
+      return existsError(target);
     // A file system without hard links: a rename after a last look.
     if (QFileInfo::exists(target))
-      return Error{QStringLiteral("файл «%1» уже существует").arg(QDir::toNativeSeparators(target))};
+      return existsError(target);
     if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) != 0)
       return systemError();
   } else {
@@ -214,13 +273,14 @@ Result<void> SqliteFile::moveToNewName(const QString& copy, const QString& targe
   }
   if (!sync(QFileInfo(target).absolutePath()))
     return systemError();
+#endif
   return {};
 }
 
 bool SqliteFile::beingWritten(const QString& path) {
   sqlite3* handle = nullptr;
-  const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int opened =
+      sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   // The write lock is asked for once, without waiting; closing gives it back.
   const int taken = opened == SQLITE_OK ? sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : opened;
   sqlite3_close_v2(handle);

@@ -48,6 +48,8 @@ public:
   // leaves no log behind that could be taken for a log of a file put in this
   // one's place.
   Result<void> leaveWriteAheadLog();
+  // Ends the connection and its lock; nothing else may be asked of it then.
+  void close();
 
   // Puts a finished copy in target's place in one step (a rename in the same
   // folder), flushed to the disk first: target is either the old file or the

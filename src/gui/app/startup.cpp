@@ -3,6 +3,7 @@
 #include "core/app/config.h"
 #include "core/db/database.h"
 #include "core/rates/cbrratesource.h"
+#include "core/rights/loginservice.h"
 #include "gui/app/appcontext.h"
 #include "gui/app/logindialog.h"
 #include "gui/common/messages.h"
@@ -13,10 +14,33 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QScopeGuard>
 #include <QStyleFactory>
+#include <QTextStream>
 #include <QTranslator>
 
 namespace vh {
+
+namespace {
+
+// A login check runs unattended: a message goes to the error output and is
+// answered as if its box were closed.
+class ConsoleMessages final : public MessageBoxes {
+public:
+  QMessageBox::StandardButton show(QWidget*, const MessageSpec& spec) override {
+    QTextStream err(stderr);
+    err << spec.text << Qt::endl;
+    if (!spec.detail.isEmpty())
+      err << spec.detail << Qt::endl;
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::No}) {
+      if (spec.buttons.testFlag(answer))
+        return answer;
+    }
+    return QMessageBox::Ok;
+  }
+};
+
+} // namespace
 
 void prepareApplication(QApplication& app) {
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
@@ -29,7 +53,12 @@ void prepareApplication(QApplication& app) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/logo.svg")));
 }
 
-int runProgram(QApplication& app, const QString& programFolder) {
+int runProgram(QApplication& app, const QString& programFolder, const std::optional<LoginCheck>& check) {
+  ConsoleMessages console;
+  MessageBoxes& previous = MessageBoxes::instance();
+  const auto restore = qScopeGuard([&] { MessageBoxes::install(&previous); });
+  if (check)
+    MessageBoxes::install(&console);
   const AppConfig startConfig(programFolder);
   const QString path = startConfig.databasePath();
   if (!Database::isServerAddress(path) && !QFileInfo(path).isFile()) {
@@ -56,17 +85,39 @@ int runProgram(QApplication& app, const QString& programFolder) {
   // content) ends the session and asks for a new login on the new data.
   for (;;) {
     const AppConfig config(programFolder);
-    LoginDialog login(**db);
-    login.setSupport(config.support());
-    if (login.exec() != QDialog::Accepted || !login.outcome())
-      return 0;
+    std::optional<LoginOutcome> outcome;
+    if (check) {
+      const auto checked = LoginService(**db).login(check->login, check->password);
+      if (!checked) {
+        msg::failure(nullptr, checked.error());
+        return 1;
+      }
+      if (!*checked) {
+        msg::error(nullptr, QStringLiteral("Нет доступа!"));
+        return LoginCheck::kRefused;
+      }
+      outcome = **checked;
+    } else {
+      LoginDialog login(**db);
+      login.setSupport(config.support());
+      if (login.exec() != QDialog::Accepted || !login.outcome())
+        return 0;
+      outcome = login.outcome();
+    }
 
     AppContext context(**db, config);
     context.setRateSource(std::make_unique<CbrRateSource>(config.ratesBaseUrl(), config.ratesTimeout()));
-    context.startSession(login.outcome()->session);
-    RegisterWindow main(context, login.outcome()->view);
+    context.startSession(outcome->session);
+    RegisterWindow main(context, outcome->view);
     main.show();
     main.reloadRegister(false);
+    if (check) {
+      QCoreApplication::processEvents();
+      QTextStream(stdout) << QStringLiteral("Вход выполнен: %1, база данных %2.")
+                                 .arg(check->login, Database::shownLocation((*db)->path()))
+                          << Qt::endl;
+      return 0;
+    }
     main.maintenance().startDailyBackup();
     const int code = app.exec();
     if (!main.reloginRequested())

@@ -63,7 +63,7 @@ QString DatabaseLocationDialog::chosenPath() const {
     return {};
   if (Database::isServerAddress(typed))
     return m_ui->Path->text().trimmed();
-  return QDir::cleanPath(QDir(m_context.config().programFolder()).absoluteFilePath(typed));
+  return QDir::cleanPath(QDir(m_context.config().folders().data).absoluteFilePath(typed));
 }
 
 void DatabaseLocationDialog::browse() {
@@ -75,7 +75,7 @@ void DatabaseLocationDialog::browse() {
 }
 
 void DatabaseLocationDialog::useDefaultLocation() {
-  const QString standard = QDir(m_context.config().programFolder()).filePath(AppConfig::kDefaultDatabaseFileName);
+  const QString standard = QDir(m_context.config().folders().data).filePath(AppConfig::kDefaultDatabaseFileName);
   m_ui->Path->setText(QDir::toNativeSeparators(standard));
   m_ui->ApplyBtn->setEnabled(true);
 }

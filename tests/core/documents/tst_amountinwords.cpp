@@ -1,6 +1,7 @@
 #include "core/documents/amountinwords.h"
 #include "support/testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -176,7 +177,7 @@ private Q_SLOTS:
     QCOMPARE(again.table(), amount.table());
     const Result<void> failed = amount.saveToFile(dir.path());
     QVERIFY(!failed);
-    QVERIFY(failed.error().text.contains(dir.path()));
+    QVERIFY(failed.error().text.contains(QDir::toNativeSeparators(dir.path())));
   }
 };
 

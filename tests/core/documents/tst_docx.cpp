@@ -259,7 +259,7 @@ private Q_SLOTS:
     const QString missing = dir.filePath(QStringLiteral("БланкЗаявки.docx"));
     const auto built = buildOrderRequest(missing, {});
     QVERIFY(!built);
-    QCOMPARE(built.error().text, QStringLiteral("Не найден бланк заявки %1.").arg(missing));
+    QCOMPARE(built.error().text, QStringLiteral("Не найден бланк заявки %1.").arg(QDir::toNativeSeparators(missing)));
 
     const QString broken = dir.filePath(QStringLiteral("broken.docx"));
     QFile file(broken);
@@ -268,7 +268,8 @@ private Q_SLOTS:
     file.close();
     const auto unreadable = buildOrderRequest(broken, {});
     QVERIFY(!unreadable);
-    QVERIFY(unreadable.error().text.startsWith(QStringLiteral("Не удалось прочитать бланк заявки %1:").arg(broken)));
+    QVERIFY(unreadable.error().text.startsWith(
+        QStringLiteral("Не удалось прочитать бланк заявки %1:").arg(QDir::toNativeSeparators(broken))));
   }
 
   // The shipped template carries each of the 28 placeholders, and a filled
@@ -406,7 +407,8 @@ private Q_SLOTS:
     QVERIFY(QDir(folder).mkdir(invoiceFileName(3, 7)));
     const auto blocked = saveDocument(folder, invoiceFileName(3, 7), "x");
     QVERIFY(!blocked);
-    QVERIFY(blocked.error().text.contains(QDir(folder).filePath(QStringLiteral("Счет_3_заказ_7.xlsx"))));
+    QVERIFY(blocked.error().text.contains(
+        QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Счет_3_заказ_7.xlsx")))));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("Заявка_7.docx")});
 
     // A file in the folder's place cannot hold documents.
@@ -414,7 +416,7 @@ private Q_SLOTS:
     QFile(notAFolder).open(QIODevice::WriteOnly);
     const auto noFolder = saveDocument(notAFolder, clientListFileName(QDate(2026, 3, 5)), "x");
     QVERIFY(!noFolder);
-    QVERIFY(noFolder.error().text.contains(notAFolder));
+    QVERIFY(noFolder.error().text.contains(QDir::toNativeSeparators(notAFolder)));
   }
 
   void documentNamesAndFolder() {
@@ -425,7 +427,8 @@ private Q_SLOTS:
     QCOMPARE(resolveDocumentsFolder(QString(), dir.path()), QDir(dir.path()).filePath(QStringLiteral("Отчеты")));
     QCOMPARE(resolveDocumentsFolder(QStringLiteral("docs"), dir.path()),
              QDir(dir.path()).filePath(QStringLiteral("docs")));
-    QCOMPARE(resolveDocumentsFolder(QStringLiteral("/srv/docs/"), dir.path()), QStringLiteral("/srv/docs"));
+    QCOMPARE(resolveDocumentsFolder(QDir::rootPath() + QStringLiteral("srv/docs/"), dir.path()),
+             QDir::rootPath() + QStringLiteral("srv/docs"));
   }
 };
 
