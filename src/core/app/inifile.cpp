@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -164,6 +165,8 @@ QByteArray IniFile::bytes() const {
 }
 
 Result<void> IniFile::write(const QString& path) const {
+  // An installed program's first start finds no folder of its own yet.
+  QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile file(path);
   const QByteArray content = bytes();
   if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())

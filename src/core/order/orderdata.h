@@ -111,6 +111,10 @@ struct OrderInput final : OrderRecord {
 // A stored order as the editor loads it.
 struct StoredOrder final : OrderRecord {
   qint64 id = 0;
+  // The names of its stored files in the order they were attached: a save
+  // checks them as it checks the row, so a file another user attached or
+  // removed meanwhile is never dropped or restored unseen.
+  QStringList attachments;
 };
 
 // The order a duplicate starts from: the same trip, parties, vehicle, prices

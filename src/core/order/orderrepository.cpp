@@ -355,7 +355,7 @@ Result<qint64> OrderRepository::insert(const OrderInput& order, const OrderStamp
   });
 }
 
-Result<void> OrderRepository::update(qint64 orderId, const OrderRecord& loaded, const OrderInput& order,
+Result<void> OrderRepository::update(qint64 orderId, const StoredOrder& loaded, const OrderInput& order,
                                      const QStringList& changes, JournalWriter& journal) {
   const JournalRecord entry(QStringLiteral("Редактирование заказа № %1").arg(orderId), changes);
   const Result<QList<NewAttachment>> files = readNewAttachments(order);
@@ -372,7 +372,7 @@ Result<void> OrderRepository::update(qint64 orderId, const OrderRecord& loaded, 
       fail(notFoundText(orderId));
     OrderRecord current;
     readOrder(stored, current);
-    if (!sameRecord(current, loaded))
+    if (!sameRecord(current, loaded) || storedAttachments(orderId) != loaded.attachments)
       fail(changedMeanwhileText(orderId));
     checkLinks(order);
     Statement update(m_db, updateStatement());
@@ -422,6 +422,7 @@ Result<std::optional<StoredOrder>> OrderRepository::load(qint64 orderId) {
     StoredOrder order;
     order.id = q.integer(kId);
     readOrder(q, order);
+    order.attachments = storedAttachments(orderId);
     return order;
   });
 }
@@ -434,11 +435,13 @@ Result<QHash<qint64, Money>> OrderRepository::expenses(qint64 orderId) {
   });
 }
 
+QStringList OrderRepository::storedAttachments(qint64 orderId) {
+  return readTexts(m_db, QStringLiteral("SELECT Описание FROM Файлы WHERE Заявка_ID=:Заявка_ID ORDER BY ID"),
+                   {{kOrderId, orderId}});
+}
+
 Result<QStringList> OrderRepository::attachmentNames(qint64 orderId) {
-  return attempt([&] {
-    return readTexts(m_db, QStringLiteral("SELECT Описание FROM Файлы WHERE Заявка_ID=:Заявка_ID ORDER BY ID"),
-                     {{kOrderId, orderId}});
-  });
+  return attempt([&] { return storedAttachments(orderId); });
 }
 
 Result<std::optional<QByteArray>> OrderRepository::attachmentContent(qint64 orderId, const QString& name) {

@@ -46,9 +46,10 @@ public:
   Result<qint64> insert(const OrderInput& order, const OrderStamp& stamp, JournalWriter& journal);
   // Stores the changes of an order and records "Редактирование заказа № {ID}"
   // with the change lines as the entry's detail; refused like insert(). loaded
-  // is the order as the editor read it: when the stored row differs from it,
-  // another user saved the order meanwhile and the save is refused.
-  Result<void> update(qint64 orderId, const OrderRecord& loaded, const OrderInput& order, const QStringList& changes,
+  // is the order as the editor read it: when the stored row or its list of
+  // files differs from it, another user saved the order meanwhile and the save
+  // is refused.
+  Result<void> update(qint64 orderId, const StoredOrder& loaded, const OrderInput& order, const QStringList& changes,
                       JournalWriter& journal);
   // Deletes the order with its expenses and files and records "Удаление заказа № {ID}".
   Result<void> remove(qint64 orderId, JournalWriter& journal);
@@ -64,6 +65,7 @@ public:
 private:
   void checkLinks(const OrderInput& order);
   void removeDroppedAttachments(qint64 orderId, const OrderInput& order);
+  QStringList storedAttachments(qint64 orderId);
   // storedBefore: the order may have expense rows already (an update).
   void storeExpenses(qint64 orderId, const OrderInput& order, bool storedBefore);
 

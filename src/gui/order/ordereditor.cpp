@@ -310,7 +310,7 @@ bool OrderEditor::loadOrder(qint64 orderId, Opening opening) {
     fillLists();
     fill(order);
     ui.PaymentSheet->setExpenseAmounts(unwrap(m_repository.expenses(order.id)));
-    ui.Attachments->setStored(order.id, duplicate ? QStringList() : unwrap(m_repository.attachmentNames(order.id)));
+    ui.Attachments->setStored(order.id, duplicate ? QStringList() : stored->attachments);
     ui.GoToDone->show();
     // An archived order can be looked at, not saved.
     ui.OKBtn->setEnabled(!order.done);

@@ -121,7 +121,7 @@ private:
   bool m_directoriesOpened = false;
   qint64 m_orderId = 0;
   // The order as loaded: a save finding it changed since is refused.
-  OrderRecord m_loaded;
+  StoredOrder m_loaded;
   // The tracked fields as the order was opened; the journal lists what differs.
   QStringList m_snapshot;
   QStringList m_openedState;

@@ -674,13 +674,12 @@ void RegisterWindow::closeForRelogin() {
 }
 
 void RegisterWindow::closeEvent(QCloseEvent* event) {
-  // After a switch the connection leads to another database: nothing more is stored.
-  const Result<void> saved = m_relogin ? Result<void>() : saveSettings();
-  if (!saved) {
-    // The settings could not be stored: the window stays open.
-    msg::failure(this, saved.error());
-    event->ignore();
-    return;
+  // After a switch the connection leads to another database: nothing more is
+  // stored. Column widths that cannot be stored (the server gone, the file
+  // locked) are not worth keeping the user from leaving: they are logged.
+  if (!m_relogin) {
+    if (const Result<void> saved = saveSettings(); !saved)
+      qWarning().noquote() << "view settings not stored on leaving:" << saved.error().fullText();
   }
   if (m_findDialog)
     m_findDialog->close();

@@ -5,6 +5,8 @@
 #include "support/testdatabase.h"
 #include "support/testmain.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
@@ -101,8 +103,8 @@ private Q_SLOTS:
     auto other = data.openAnother();
     OrderRepository mine(data.db()), theirs(*other);
     JournalWriter myJournal(data.db(), QStringLiteral("petrova")), theirJournal(*other, QStringLiteral("smirnov"));
-    const OrderRecord seenByMe = **mine.load(shared);
-    const OrderRecord seenByThem = **theirs.load(shared);
+    const StoredOrder seenByMe = **mine.load(shared);
+    const StoredOrder seenByThem = **theirs.load(shared);
     OrderInput mineChanged = fixture.order(), theirsChanged = fixture.order();
     mineChanged.route = QStringLiteral("Москва — Минск");
     theirsChanged.route = QStringLiteral("Москва — Рига");
@@ -112,6 +114,57 @@ private Q_SLOTS:
     QCOMPARE(refused.error().text, OrderRepository::changedMeanwhileText(shared));
     QCOMPARE(data.scalar("SELECT Маршрут FROM Заявки WHERE ID=:id", {{"id", shared}}).toString(),
              QStringLiteral("Москва — Рига"));
+  }
+
+  // The order's row is the same but its files are not: a save by an editor
+  // opened before another user attached or removed a file is refused, and the
+  // other user's change stays.
+  void aStaleSaveKeepsAnotherUsersFiles() {
+    test::TestDatabase data;
+    test::OrderFixture fixture(data);
+    auto other = data.openAnother();
+    OrderRepository mine(data.db()), theirs(*other);
+    JournalWriter myJournal(data.db(), QStringLiteral("petrova")), theirJournal(*other, QStringLiteral("smirnov"));
+    QTemporaryDir dir;
+    const QString cmr = dir.filePath(QStringLiteral("CMR.pdf"));
+    QFile file(cmr);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("%PDF");
+    file.close();
+
+    const qint64 id = *mine.insert(fixture.order(), OrderStamp(1), myJournal);
+    const auto fileNames = [&] { return *mine.attachmentNames(id); };
+    const auto commentOnly = [&](const StoredOrder& seen) {
+      OrderInput input = fixture.order();
+      for (const QString& name : seen.attachments)
+        input.attachments.append({name, {}});
+      input.comment = QStringLiteral("позвонить перевозчику");
+      return input;
+    };
+
+    // Attached by them after I opened the order.
+    StoredOrder seenByMe = **mine.load(id);
+    StoredOrder seenByThem = **theirs.load(id);
+    OrderInput attach = fixture.order();
+    attach.attachments = {{cmr, cmr}};
+    VH_VERIFY_OK(theirs.update(id, seenByThem, attach, {}, theirJournal));
+    auto refused = mine.update(id, seenByMe, commentOnly(seenByMe), {}, myJournal);
+    QVERIFY(!refused);
+    QCOMPARE(refused.error().text, OrderRepository::changedMeanwhileText(id));
+    QCOMPARE(fileNames(), QStringList{QStringLiteral("CMR.pdf")});
+
+    // Removed by them after I opened it: my save does not bring it back.
+    seenByMe = **mine.load(id);
+    seenByThem = **theirs.load(id);
+    QCOMPARE(seenByMe.attachments, QStringList{QStringLiteral("CMR.pdf")});
+    VH_VERIFY_OK(theirs.update(id, seenByThem, fixture.order(), {}, theirJournal));
+    refused = mine.update(id, seenByMe, commentOnly(seenByMe), {}, myJournal);
+    QVERIFY(!refused);
+    QCOMPARE(fileNames(), QStringList());
+
+    // Opened afresh, the same save goes through.
+    seenByMe = **mine.load(id);
+    VH_VERIFY_OK(mine.update(id, seenByMe, commentOnly(seenByMe), {}, myJournal));
   }
 };
 

@@ -42,7 +42,7 @@ class TestOrderRepository : public QObject {
       return *id;
     }
     // The order as an editor opening it now reads it.
-    OrderRecord loaded(qint64 id) {
+    StoredOrder loaded(qint64 id) {
       auto stored = repository.load(id);
       if (!stored || !stored->has_value())
         return {};
@@ -298,7 +298,7 @@ private Q_SLOTS:
     Env env;
     const qint64 id = env.insert(env.fixture.order());
     env.insert(env.fixture.order());
-    const OrderRecord loaded = env.loaded(id);
+    const StoredOrder loaded = env.loaded(id);
     const qint64 journalBefore = env.data.count("Протокол");
 
     std::unique_ptr<Database> other = env.data.openAnother();

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
+#include <QRegularExpression>
 
 using namespace vh;
 
@@ -337,16 +338,20 @@ private Q_SLOTS:
     QVERIFY(!loaded->bands);
   }
 
-  void failedSaveKeepsTheWindowOpen() {
+  // Leaving never depends on the view settings: a row that cannot be written
+  // (the server gone, the table locked) is logged, and the program closes.
+  void failedSaveStillCloses() {
     RegisterFixture f;
     test::RecordingMessages messages;
     RegisterWindow main(f.session.context(), ViewSettings());
     main.show();
     f.data.exec(QStringLiteral("DROP TABLE Настройки"));
-    QVERIFY(!main.close());
-    QVERIFY(main.isVisible());
-    QCOMPARE(messages.shown.size(), 1);
-    QVERIFY(messages.last().detail.contains(QStringLiteral("Настройки")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^view settings not stored on leaving:.*Настройки"),
+                                            QRegularExpression::DotMatchesEverythingOption));
+    QVERIFY(main.close());
+    QVERIFY(!main.isVisible());
+    QCOMPARE(messages.shown.size(), 0);
   }
 };
 
