@@ -70,6 +70,42 @@ QCommandLineOption passwordOption() {
   return {QStringLiteral("password"), QStringLiteral("Пароль для --check-login."), QStringLiteral("пароль")};
 }
 
+QCommandLineOption helpOption() {
+  return {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Показать эту справку и выйти.")};
+}
+
+QCommandLineOption versionOption() {
+  return {{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Показать версию программы и выйти.")};
+}
+
+// The parser's own headings are English; the program speaks Russian throughout.
+QString russianHelp(const QCommandLineParser& parser) {
+  QString text = parser.helpText();
+  text.replace(QStringLiteral("Usage:"), QStringLiteral("Запуск:"));
+  text.replace(QStringLiteral("[options]"), QStringLiteral("[параметры]"));
+  text.replace(QStringLiteral("Options:"), QStringLiteral("Параметры:"));
+  text.replace(QStringLiteral("Arguments:"), QStringLiteral("Аргументы:"));
+  return text;
+}
+
+// The message for arguments the parser refused: an unknown option, a missing value.
+QString refusedArguments(const QCommandLineParser& parser) {
+  const QStringList unknown = parser.unknownOptionNames();
+  QString text;
+  if (!unknown.isEmpty()) {
+    QStringList shown;
+    for (const QString& name : unknown)
+      shown.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+    text = QStringLiteral("Неизвестный параметр: %1.").arg(shown.join(QStringLiteral(", ")));
+  } else {
+    text = QStringLiteral("Неверные параметры: %1").arg(parser.errorText());
+  }
+  return text + QStringLiteral("\nСписок параметров: verholm --help");
+}
+
+// Exit code for arguments the program does not know.
+constexpr int kBadArguments = 2;
+
 std::optional<vh::LoginCheck> loginCheck(const QStringList& arguments) {
   QCommandLineParser parser;
   const QCommandLineOption login = checkLoginOption();
@@ -79,6 +115,14 @@ std::optional<vh::LoginCheck> loginCheck(const QStringList& arguments) {
   if (!parser.parse(arguments) || !parser.isSet(login))
     return std::nullopt;
   return vh::LoginCheck{parser.value(login), parser.value(password)};
+}
+
+// The refusal of arguments the windowed start does not know, or an empty text.
+QString unknownWindowedOptions(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.addOptions({checkLoginOption(), passwordOption()});
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  return parser.parse(arguments) ? QString() : refusedArguments(parser);
 }
 
 // --create-database PATH|ADDRESS [--demo] [--admin-password PW],
@@ -96,8 +140,9 @@ int runConsole(int argc, char** argv) {
       QStringLiteral("Verholm: реестр заказов международных автоперевозок.\n"
                      "Без параметров запускает программу с базой данных, указанной в config.ini "
                      "(по умолчанию Verholm.db рядом с программой)."));
-  parser.addHelpOption();
-  parser.addVersionOption();
+  const QCommandLineOption help = helpOption();
+  const QCommandLineOption version = versionOption();
+  parser.addOptions({help, version});
   const QCommandLineOption create(
       QStringLiteral("create-database"),
       QStringLiteral("Создать новую базу данных в файле <путь> или в пустой базе данных PostgreSQL по адресу "
@@ -117,7 +162,18 @@ int runConsole(int argc, char** argv) {
   // Handled by the windowed start; listed here for --help.
   parser.addOptions({create, copy, demo, password, checkLoginOption(), passwordOption()});
   parser.addPositionalArgument(QStringLiteral("куда"), QStringLiteral("Новый файл или адрес для --copy-database."));
-  parser.process(app);
+  if (!parser.parse(QCoreApplication::arguments())) {
+    err << refusedArguments(parser) << Qt::endl;
+    return kBadArguments;
+  }
+  if (parser.isSet(help)) {
+    out << russianHelp(parser);
+    return 0;
+  }
+  if (parser.isSet(version)) {
+    out << QStringLiteral("Verholm %1").arg(QCoreApplication::applicationVersion()) << Qt::endl;
+    return 0;
+  }
 
   if (parser.isSet(copy)) {
     if (parser.positionalArguments().size() != 1) {
@@ -146,7 +202,8 @@ int runConsole(int argc, char** argv) {
     return 0;
   }
   if (!parser.isSet(create)) {
-    parser.showHelp(1);
+    err << russianHelp(parser);
+    return 1;
   }
   vh::CreateDatabaseOptions options;
   options.adminPassword = parser.value(password);
@@ -193,8 +250,8 @@ int main(int argc, char** argv) {
     return runConsole(argc, argv);
   if (!hasDisplay()) {
     std::fprintf(stderr,
-                 "Verholm: no display found. The program has windows and needs a graphical session.\n"
-                 "To run it without one, use a virtual display: xvfb-run -a %s\n",
+                 "Verholm: не найден экран. Программе с окнами нужен графический сеанс.\n"
+                 "Без него её запускают на виртуальном экране: xvfb-run -a %s\n",
                  argv[0]);
     return 2;
   }
@@ -202,6 +259,13 @@ int main(int argc, char** argv) {
   QCoreApplication::setOrganizationName(QStringLiteral("Verholm"));
   QCoreApplication::setApplicationName(QStringLiteral("Verholm"));
   QCoreApplication::setApplicationVersion(QStringLiteral(VERHOLM_VERSION));
+  // The application has taken its own options (-platform, -style) by now:
+  // whatever else the program does not know ends it with a word why.
+  if (const QString refused = unknownWindowedOptions(QCoreApplication::arguments()); !refused.isEmpty()) {
+    useParentConsole();
+    QTextStream(stderr) << refused << Qt::endl;
+    return kBadArguments;
+  }
   vh::prepareApplication(app);
   const std::optional<vh::LoginCheck> check = loginCheck(QCoreApplication::arguments());
   if (check)

@@ -67,6 +67,26 @@ private Q_SLOTS:
     const Run help = runProgram({QStringLiteral("--help")});
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.contains(QStringLiteral("--create-database")));
+    // Russian throughout: no heading or description of the parser's own.
+    QVERIFY2(help.out.contains(QStringLiteral("Показать эту справку")), qPrintable(help.out));
+    for (const char* english : {"Usage", "Options", "Arguments", "Displays", "[options]"})
+      QVERIFY2(!help.out.contains(QLatin1String(english)), english);
+  }
+
+  void refusesUnknownOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("windowed start") << QStringList{QStringLiteral("--bogus")} << QStringLiteral("--bogus");
+    QTest::newRow("with a command") << QStringList{QStringLiteral("--help"), QStringLiteral("--colour")}
+                                    << QStringLiteral("--colour");
+  }
+  void refusesUnknownOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+    const Run run = runProgram(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("Неизвестный параметр: ") + named), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("verholm --help")), qPrintable(run.err));
   }
 
   // The copy reports every table's rows; a target that exists is refused

@@ -122,6 +122,11 @@ RegisterConditions registerConditions(const OrderFilter& f) {
   b.range(QStringLiteral("Заявки.Сумма"), f.amount, QStringLiteral("Сумма"));
   if (f.payment)
     b.add(QStringLiteral("Заявки.Расчет=:Расчет"), QStringLiteral("Расчет"), int(*f.payment));
+  if (f.clientPaid)
+    b.add(*f.clientPaid ? QStringLiteral("Заявки.ОплатаКлиента=True") : QStringLiteral("Заявки.ОплатаКлиента=False"));
+  if (f.carrierPaid)
+    b.add(*f.carrierPaid ? QStringLiteral("Заявки.ОплатаИсполнителю=True")
+                         : QStringLiteral("Заявки.ОплатаИсполнителю=False"));
   return b.take();
 }
 

@@ -52,6 +52,9 @@ struct OrderFilter final {
   // "Оплата"
   std::optional<Bounds<Money>> amount;
   std::optional<Payment> payment;
+  // Paid by the client (true) or not yet (false); likewise paid to the carrier.
+  std::optional<bool> clientPaid;
+  std::optional<bool> carrierPaid;
 };
 
 // The conditions on the register statement for the criteria. Every value is

@@ -50,7 +50,13 @@ QString LoginDialog::rememberedLogin() {
 
 void LoginDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  m_ui->Login->setFocus();
+  // With the last login filled in, the password is what is left to type.
+  if (m_ui->Login->text().isEmpty()) {
+    m_ui->Login->setFocus();
+  } else {
+    m_ui->Password->setFocus();
+    m_ui->Password->selectAll();
+  }
 }
 
 bool LoginDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,7 @@
 #include "gui/app/appcontext.h"
 #include "gui/app/logindialog.h"
 #include "gui/common/messages.h"
+#include "gui/common/screenfit.h"
 #include "gui/maintenance/maintenancecommands.h"
 #include "gui/register/registerwindow.h"
 
@@ -51,6 +52,7 @@ void prepareApplication(QApplication& app) {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
     QApplication::setStyle(fusion);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/logo.svg")));
+  ScreenFit::install(app);
 }
 
 int runProgram(QApplication& app, const QString& programFolder, const std::optional<LoginCheck>& check) {

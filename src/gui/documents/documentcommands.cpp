@@ -80,7 +80,7 @@ void addDocumentCommands(CommandHost& host, QMenu* reports) {
   QObject::connect(invoice, &QAction::triggered, commands, &DocumentCommands::makeInvoice);
   reports->addSeparator();
   QAction* summary = host.addCommand(reports, "ExcelReportBtn", QStringLiteral("Сводный отчет по выделенным заказам"),
-                                     QStringLiteral("summary"));
+                                     QStringLiteral("summary"), QKeySequence(Qt::CTRL | Qt::Key_F4));
   QObject::connect(summary, &QAction::triggered, commands, &DocumentCommands::makeSummaryReport);
 }
 

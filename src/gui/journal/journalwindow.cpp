@@ -1,6 +1,7 @@
 #include "gui/journal/journalwindow.h"
 
 #include "core/common/clock.h"
+#include "core/common/textsearch.h"
 #include "gui/app/appcontext.h"
 #include "gui/common/messages.h"
 #include "gui/journal/journalfilterdialog.h"
@@ -8,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace vh {
 
@@ -22,6 +24,11 @@ public:
     endResetModel();
   }
   const JournalEntry& entry(int row) const { return m_entries.at(row); }
+  static QString momentText(const JournalEntry& e) {
+    static const QLocale locale(QLocale::Russian, QLocale::Russia);
+    return locale.toString(e.moment.date(), QLocale::ShortFormat) + u' ' +
+           e.moment.time().toString(QStringLiteral("HH:mm:ss"));
+  }
 
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_entries.size()); }
   int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 4; }
@@ -32,9 +39,7 @@ public:
     const JournalEntry& e = m_entries.at(index.row());
     switch (index.column()) {
     case 0: return e.id;
-    case 1:
-      return m_locale.toString(e.moment.date(), QLocale::ShortFormat) + u' ' +
-             e.moment.time().toString(QStringLiteral("HH:mm:ss"));
+    case 1: return momentText(e);
     case 2: return e.login;
     default: return e.action;
     }
@@ -53,7 +58,6 @@ public:
 
 private:
   QList<JournalEntry> m_entries;
-  QLocale m_locale{QLocale::Russian, QLocale::Russia};
 };
 
 JournalWindow::JournalWindow(AppContext& context, QWidget* parent) :
@@ -71,6 +75,9 @@ JournalWindow::JournalWindow(AppContext& context, QWidget* parent) :
   connect(m_ui->DetailsBtn, &QPushButton::clicked, this, &JournalWindow::showDetails);
   connect(m_ui->Actions, &QAbstractItemView::doubleClicked, this, &JournalWindow::showDetails);
   connect(m_ui->CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_ui->SearchEdit, &QLineEdit::textChanged, this, &JournalWindow::showFound);
+  m_ui->SearchEdit->installEventFilter(this);
+  setTabOrder(m_ui->SearchEdit, m_ui->Actions);
   open();
 }
 
@@ -106,7 +113,8 @@ void JournalWindow::refill() {
     msg::failure(this, entries.error());
     return;
   }
-  m_model->setEntries(*entries);
+  m_entries = *entries;
+  showFound();
   QHeaderView* header = m_ui->Actions->horizontalHeader();
   const int wide = qMax(125, fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 16);
   header->resizeSection(1, wide);
@@ -114,6 +122,43 @@ void JournalWindow::refill() {
   m_ui->Actions->setFocus();
   if (m_model->rowCount() > 0)
     m_ui->Actions->selectRow(0);
+}
+
+void JournalWindow::showFound() {
+  // Any part of the date, the login or the action, as the directories search their names.
+  const SearchText search(m_ui->SearchEdit->text());
+  if (search.isEmpty()) {
+    m_model->setEntries(m_entries);
+  } else {
+    QList<JournalEntry> found;
+    for (const JournalEntry& entry : std::as_const(m_entries)) {
+      if (search.matches(entry.action) || search.matches(entry.login) ||
+          search.matches(JournalModel::momentText(entry)))
+        found.append(entry);
+    }
+    m_model->setEntries(std::move(found));
+  }
+  if (m_model->rowCount() > 0)
+    m_ui->Actions->selectRow(0);
+}
+
+bool JournalWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_ui->SearchEdit && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    // Esc gives up the search before it closes the window; the arrows and Enter go on to the entries.
+    if (key == Qt::Key_Escape && !m_ui->SearchEdit->text().isEmpty()) {
+      m_ui->SearchEdit->clear();
+      return true;
+    }
+    if ((key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        m_model->rowCount() > 0) {
+      m_ui->Actions->setFocus();
+      if (key == Qt::Key_Down || key == Qt::Key_Up)
+        QCoreApplication::sendEvent(m_ui->Actions, event);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void JournalWindow::chooseFilter() {

@@ -33,9 +33,14 @@ public:
   void clearFilter();
   void showDetails();
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   void open();
   void refill();
+  // The entries read that match the search field.
+  void showFound();
 
   std::unique_ptr<Ui::JournalWindow> m_ui;
   AppContext& m_context;
@@ -43,6 +48,7 @@ private:
   JournalModel* m_model = nullptr;
   JournalFilterDialog* m_filterForm = nullptr;
   QStringList m_logins;
+  QList<JournalEntry> m_entries;
   std::optional<JournalFilter> m_filter;
 };
 

@@ -8,6 +8,7 @@
 #include "gui/common/formstyle.h"
 #include "gui/common/guarded.h"
 #include "gui/common/rightsapplier.h"
+#include "gui/common/screenfit.h"
 #include "gui/common/windowplacement.h"
 #include "gui/order/attachmentlist.h"
 #include "gui/order/carrierpart.h"
@@ -21,6 +22,8 @@
 #include "ui_ordereditor.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QScrollArea>
 
 namespace vh {
 
@@ -42,6 +45,11 @@ OrderEditor::OrderEditor(AppContext& context, QWidget* parent) :
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
   attachParts();
   style();
+  // The size the pages ask for side by side, before they learn to scroll;
+  // the screen's edges shrink it where they must.
+  const QSize natural = layout()->sizeHint();
+  makePagesScrollable();
+  resize(natural.expandedTo(size()));
   m_bindings = bindings();
 
   Ui::OrderEditor& ui = *m_ui;
@@ -92,7 +100,9 @@ void OrderEditor::style() {
   markRequiredFields(this);
   alignCaptions({ui.clientGrid, ui.termsGrid, ui.cargoGrid});
   alignCaptions({ui.transportGrid, ui.sourceGrid, ui.notesGrid});
-  const int fieldWidth = fontMetrics().averageCharWidth() * 40;
+  // Narrow enough for both columns side by side on a 1024 pixel wide screen;
+  // the fields widen with the window.
+  const int fieldWidth = fontMetrics().averageCharWidth() * 24;
   for (QWidget* field :
        std::initializer_list<QWidget*>{ui.ClientName, ui.Route, ui.AutoType, ui.WorkerName, ui.CurrencyType})
     field->setMinimumWidth(fieldWidth);
@@ -100,7 +110,21 @@ void OrderEditor::style() {
     memo->setMinimumHeight(fontMetrics().lineSpacing() * 3 + 12);
   // The window has one size whichever command opens it.
   keepRoomWhenHidden({ui.GoToDone});
-  resize(layout()->minimumSize().expandedTo(QSize(fieldWidth * 3, 0)));
+  resize(layout()->minimumSize().expandedTo(QSize(fieldWidth * 5, 0)));
+}
+
+void OrderEditor::makePagesScrollable() {
+  // On a small or scaled screen the pages scroll, and their columns lie one
+  // under another while the window is too narrow for them side by side; the
+  // buttons under the pages stay in view.
+  QTabWidget* pages = m_ui->PageControl;
+  for (int i = 0; i < pages->count(); ++i) {
+    QWidget* page = pages->widget(i);
+    auto* columns = qobject_cast<QBoxLayout*>(page->layout());
+    QScrollArea* scroll = ScreenFit::makeScrollable(page);
+    if (columns && (columns->direction() == QBoxLayout::LeftToRight || columns->direction() == QBoxLayout::RightToLeft))
+      ScreenFit::wrapColumns(columns, scroll);
+  }
 }
 
 QList<OrderEditor::Binding> OrderEditor::bindings() {
@@ -285,16 +309,14 @@ bool OrderEditor::prepareNewOrder() {
 bool OrderEditor::loadOrder(qint64 orderId, Opening opening) {
   Ui::OrderEditor& ui = *m_ui;
   m_newOrder = false;
+  // The title says which order is open: several may be worked on in a row.
+  const QString openOrder = QStringLiteral("Заказ № %1").arg(orderId);
   switch (opening) {
-  case Opening::Edit:
-    setOpening(QStringLiteral("Редактирование заказа"), QStringLiteral("Сохранить"), false, ui.OrderSheet);
-    break;
+  case Opening::Edit: setOpening(openOrder, QStringLiteral("Сохранить"), false, ui.OrderSheet); break;
   case Opening::Duplicate:
-    setOpening(QStringLiteral("Дублирование заказа"), QStringLiteral("Создать"), true, ui.OrderSheet);
+    setOpening(QStringLiteral("Дублирование заказа № %1").arg(orderId), QStringLiteral("Создать"), true, ui.OrderSheet);
     break;
-  case Opening::Payment:
-    setOpening(QStringLiteral("Редактирование заказа"), QStringLiteral("Сохранить"), false, ui.PaymentSheet);
-    break;
+  case Opening::Payment: setOpening(openOrder, QStringLiteral("Сохранить"), false, ui.PaymentSheet); break;
   }
   bool found = false;
   const bool loaded = guarded(this, [&] {

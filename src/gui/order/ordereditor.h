@@ -78,6 +78,7 @@ private:
 
   void attachParts();
   void style();
+  void makePagesScrollable();
   QList<Binding> bindings();
   // The lists of every part afresh. Throws Failure.
   void fillLists();

@@ -1,6 +1,7 @@
 #include "gui/register/orderfilterdialog.h"
 
 #include "core/common/clock.h"
+#include "core/register/periodpreset.h"
 #include "gui/app/appcontext.h"
 #include "gui/common/comboutil.h"
 #include "gui/common/messages.h"
@@ -20,6 +21,9 @@ namespace {
 const QString kActive = QStringLiteral("Активный");
 const QString kArchived = QStringLiteral("Архивный");
 const QString kAll = QStringLiteral("Все");
+const QString kPaidByClient = QStringLiteral("Оплачен клиентом");
+const QString kPaidToCarrier = QStringLiteral("Оплачен исполнителю");
+const QString kUnpaid = QStringLiteral("Не оплачен");
 
 // A number box's bound; an empty box is no bound on that side.
 template <typename T> std::optional<T> bound(const QLineEdit* box) {
@@ -73,6 +77,10 @@ OrderFilterDialog::OrderFilterDialog(AppContext& context, QWidget* parent) :
     date->setLocale(russian);
     date->setDisplayFormat(russian.dateFormat(QLocale::LongFormat));
     date->calendarWidget()->setLocale(russian);
+    // Wide enough for the longest month's name, not only for today's.
+    const QString longest = russian.toString(QDate(2026, 9, 28), russian.dateFormat(QLocale::LongFormat));
+    const int room = date->sizeHint().width() - date->fontMetrics().horizontalAdvance(date->text());
+    date->setMinimumWidth(date->fontMetrics().horizontalAdvance(longest) + qMax(room, 32));
   }
   auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,15}")), this);
   for (QLineEdit* box : numberBoxes())
@@ -85,6 +93,12 @@ OrderFilterDialog::OrderFilterDialog(AppContext& context, QWidget* parent) :
   }
   m_ui->Status->addItems({kActive, kArchived, kAll});
   m_ui->Nal->addItems(kCashTypes);
+  m_ui->ClientPaid->addItems({kPaidByClient, kUnpaid});
+  m_ui->WorkerPaid->addItems({kPaidToCarrier, kUnpaid});
+  addPeriodPresets(m_ui->regLayout, m_ui->RegPeriodFilter, m_ui->BeginRegDate, m_ui->BeginRegTime, m_ui->EndRegDate,
+                   m_ui->EndRegTime);
+  addPeriodPresets(m_ui->startLayout, m_ui->StartFilter, m_ui->BeginStartDate, m_ui->BeginStartTime, m_ui->EndStartDate,
+                   m_ui->EndStartTime);
 
   m_criteria = {
       {m_ui->IDFilter, {m_ui->Begin_ID, m_ui->End_ID}},
@@ -104,6 +118,8 @@ OrderFilterDialog::OrderFilterDialog(AppContext& context, QWidget* parent) :
       {m_ui->GroupFilter, {m_ui->Group}},
       {m_ui->SummFilter, {m_ui->BeginSumm, m_ui->EndSumm}},
       {m_ui->NalFilter, {m_ui->Nal}},
+      {m_ui->ClientPaidFilter, {m_ui->ClientPaid}},
+      {m_ui->WorkerPaidFilter, {m_ui->WorkerPaid}},
   };
   // A criterion's controls are live only while it applies, so the window shows
   // at a glance what narrows the register.
@@ -242,6 +258,10 @@ OrderFilter OrderFilterDialog::criteria() const {
     f.amount = Bounds<Money>{amountBound(ui.BeginSumm), amountBound(ui.EndSumm)};
   if (ui.NalFilter->isChecked())
     f.payment = ui.Nal->currentIndex() == kCashless ? OrderFilter::Payment::Cashless : OrderFilter::Payment::Cash;
+  if (ui.ClientPaidFilter->isChecked())
+    f.clientPaid = ui.ClientPaid->currentIndex() == 0;
+  if (ui.WorkerPaidFilter->isChecked())
+    f.carrierPaid = ui.WorkerPaid->currentIndex() == 0;
   return f;
 }
 
@@ -279,6 +299,33 @@ void OrderFilterDialog::resetCriteria() {
   m_ui->Status->setCurrentText(kActive);
   m_ui->RouteKeyword->clear();
   m_ui->Nal->setCurrentIndex(0);
+  m_ui->ClientPaid->setCurrentIndex(0);
+  m_ui->WorkerPaid->setCurrentIndex(0);
+}
+
+void OrderFilterDialog::addPeriodPresets(QGridLayout* layout, QCheckBox* criterion, QDateEdit* beginDate,
+                                         QTimeEdit* beginTime, QDateEdit* endDate, QTimeEdit* endTime) {
+  auto* presets = new QComboBox(this);
+  presets->setObjectName(criterion->objectName() + QStringLiteral("Presets"));
+  presets->setToolTip(QStringLiteral("Готовый период"));
+  presets->addItem(QStringLiteral("Период…"));
+  for (const PeriodPreset preset :
+       {PeriodPreset::ThisMonth, PeriodPreset::LastMonth, PeriodPreset::ThisQuarter, PeriodPreset::ThisYear})
+    presets->addItem(presetCaption(preset), int(preset));
+  layout->addWidget(presets, 0, 4);
+  // A chosen period applies at once, whole days from the first to the last.
+  connect(presets, &QComboBox::activated, this, [=](int index) {
+    const QVariant preset = presets->itemData(index);
+    if (!preset.isValid())
+      return;
+    const auto [first, last] = presetPeriod(PeriodPreset(preset.toInt()), Clock::today());
+    criterion->setChecked(true);
+    beginDate->setDate(first);
+    beginTime->setTime(QTime(0, 0, 0));
+    endDate->setDate(last);
+    endTime->setTime(QTime(23, 59, 59));
+    presets->setCurrentIndex(0);
+  });
 }
 
 void OrderFilterDialog::showEvent(QShowEvent* event) {

@@ -12,6 +12,8 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
+class QTimeEdit;
 class QLineEdit;
 
 namespace Ui {
@@ -55,6 +57,9 @@ private:
   QList<QLineEdit*> numberBoxes() const;
   QList<QDateEdit*> dateBoxes() const;
   QList<QComboBox*> typedLists() const;
+  // The ready-made periods beside a period's dates.
+  void addPeriodPresets(QGridLayout* layout, QCheckBox* criterion, QDateEdit* beginDate, QTimeEdit* beginTime,
+                        QDateEdit* endDate, QTimeEdit* endTime);
   // Number boxes 0, both periods today from 00:00:00 to 23:59:59.
   void resetBoxes();
 

@@ -2,7 +2,9 @@
 
 #include "gui/common/headerstyle.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -79,6 +81,33 @@ void RegisterView::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   QTableView::mouseReleaseEvent(event);
+}
+
+void RegisterView::keyPressEvent(QKeyEvent* event) {
+  // The menu key and Shift+F10 open the pop-up menu at the current row.
+  const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+  const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+  if (menuKey || shiftF10) {
+    menuAtCurrentRow();
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void RegisterView::menuAtCurrentRow() {
+  const QRect cell = visualRect(currentIndex());
+  Q_EMIT contextMenuAt(viewport()->mapToGlobal(cell.isValid() ? cell.center() : QPoint(0, 0)));
+}
+
+void RegisterView::contextMenuEvent(QContextMenuEvent* event) {
+  // A keyboard's own request for the menu comes here on some systems.
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    menuAtCurrentRow();
+    event->accept();
+    return;
+  }
+  QTableView::contextMenuEvent(event);
 }
 
 void RegisterView::showScrollHint(int value) {

@@ -2,6 +2,7 @@
 
 #include "gui/app/appcontext.h"
 #include "gui/common/messages.h"
+#include "gui/common/mnemonics.h"
 #include "gui/common/rightsapplier.h"
 #include "gui/common/windowplacement.h"
 #include "gui/debts/debtcommands.h"
@@ -30,6 +31,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vh {
 
@@ -94,6 +97,8 @@ RegisterWindow::RegisterWindow(AppContext& context, const ViewSettings& view, QW
   createCommands();
   applyRights(this, m_context.session().rights);
   hideEmptyMenus(menuBar());
+  // Underlined letters once the rights have left the menus as they stay.
+  addMnemonics(menuBar());
   new WindowPlacement(this, m_context.session().user.login, WindowPlacement::FirstOpening::MaximisedOnSmallScreens);
   createQuickSearch();
   buildToolbarAndPopup();
@@ -153,8 +158,8 @@ void RegisterWindow::createCommands() {
                                 QKeySequence(Qt::Key_F3));
   payment->setToolTip(QStringLiteral("Оплата"));
   connect(payment, &QAction::triggered, m_orders, &OrderCommands::editPayment);
-  QAction* duplicate =
-      addCommand(orderMenu, "DublicateBtn", QStringLiteral("Дублировать..."), QStringLiteral("duplicate"));
+  QAction* duplicate = addCommand(orderMenu, "DublicateBtn", QStringLiteral("Дублировать..."),
+                                  QStringLiteral("duplicate"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
   duplicate->setToolTip(QStringLiteral("Дублировать"));
   connect(duplicate, &QAction::triggered, m_orders, &OrderCommands::duplicateOrder);
   connect(addCommand(orderMenu, "OrderDeleteBtn", QStringLiteral("Удалить"), QStringLiteral("delete"),
@@ -185,7 +190,8 @@ void RegisterWindow::createCommands() {
   QMenu* serviceMenu = menuBar()->addMenu(QStringLiteral("Сервис"));
   serviceMenu->setObjectName(QStringLiteral("ServiceSubBtn"));
   m_filterCommands = new FilterCommands(*this);
-  connect(addCommand(serviceMenu, "FilterBtn", QStringLiteral("Фильтр..."), QStringLiteral("filter")),
+  connect(addCommand(serviceMenu, "FilterBtn", QStringLiteral("Фильтр..."), QStringLiteral("filter"),
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)),
           &QAction::triggered, m_filterCommands, &FilterCommands::chooseFilter);
   connect(addCommand(serviceMenu, "DelFilterBtn", QStringLiteral("Удалить фильтр"), QStringLiteral("filter-off")),
           &QAction::triggered, m_filterCommands, &FilterCommands::removeFilter);
@@ -194,7 +200,8 @@ void RegisterWindow::createCommands() {
                      QKeySequence(Qt::Key_F5)),
           &QAction::triggered, this, &RegisterWindow::refresh);
   serviceMenu->addSeparator();
-  connect(addCommand(serviceMenu, "ProtocolBtn", QStringLiteral("Журнал действий"), QStringLiteral("journal")),
+  connect(addCommand(serviceMenu, "ProtocolBtn", QStringLiteral("Журнал действий"), QStringLiteral("journal"),
+                     QKeySequence(Qt::CTRL | Qt::Key_J)),
           &QAction::triggered, this, &RegisterWindow::openJournal);
   // "Найти..." belongs to "Сервис" but is reached from the toolbar, the pop-up menu and Ctrl+F.
   QAction* find = addCommand(nullptr, "FindBtn", QStringLiteral("Найти..."), QStringLiteral("find"),
@@ -319,6 +326,18 @@ void RegisterWindow::createQuickSearch() {
     setFilterPanel(m_rowsFiltered, m_model->rowCount());
     updateSelectedCount();
   });
+  // F10 opens the menu bar at its first menu, as on Windows.
+  auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(menuKey, &QShortcut::activated, this, [this] {
+    const auto menus = menuBar()->actions();
+    for (QAction* menu : menus) {
+      if (menu->isVisible() && menu->isEnabled()) {
+        menuBar()->setFocus(Qt::ShortcutFocusReason);
+        menuBar()->setActiveAction(menu);
+        return;
+      }
+    }
+  });
   auto* focusSearch = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
   connect(focusSearch, &QShortcut::activated, this, [this] {
     m_searchEdit->setFocus(Qt::ShortcutFocusReason);
@@ -429,13 +448,10 @@ void RegisterWindow::openPayment(qint64 orderId) {
 }
 
 void RegisterWindow::applyColumnLayout() {
-  const bool storedWidths = m_view.widths[1] != 0;
-  if (storedWidths) {
-    for (int n = 0; n < kRegisterColumnCount; ++n) {
-      if (m_view.widths[size_t(n)] > 0)
-        m_grid->setColumnWidth(n, m_view.widths[size_t(n)]);
-    }
-  } else {
+  // A column the user never sized fits its content; every other one gets the
+  // width he left it with, whichever column that is.
+  const bool allStored = std::all_of(m_view.widths.begin(), m_view.widths.end(), [](int width) { return width > 0; });
+  if (!allStored) {
     // The rows in view decide the widths: measuring a thousand rows more for
     // every column would cost more than the whole reload. The menu command
     // "Автоподбор по содержимому" still looks further.
@@ -444,6 +460,10 @@ void RegisterWindow::applyColumnLayout() {
     header->setResizeContentsPrecision(0);
     m_grid->resizeColumnsToContents();
     header->setResizeContentsPrecision(precision);
+  }
+  for (int n = 0; n < kRegisterColumnCount; ++n) {
+    if (m_view.widths[size_t(n)] > 0)
+      m_grid->setColumnWidth(n, m_view.widths[size_t(n)]);
   }
   applyStartColumnRight();
   for (int n = 0; n < kRegisterColumnCount; ++n)
@@ -544,6 +564,11 @@ void RegisterWindow::fitColumnsToContents() {
   m_layingOut = true;
   m_grid->resizeColumnsToContents();
   m_layingOut = false;
+  // What the user asked for is what he finds after the next reload or login.
+  for (int n = 0; n < kRegisterColumnCount; ++n) {
+    if (!m_grid->isColumnHidden(n))
+      m_view.widths[size_t(n)] = m_grid->columnWidth(n);
+  }
 }
 
 void RegisterWindow::fitColumnsToWindow() {
@@ -584,8 +609,14 @@ void RegisterWindow::sectionResized(int column, int, int newSize) {
 
 bool RegisterWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_searchEdit && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    // Enter or Down goes to the first order found.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+      goToFirstRow();
+      return true;
+    }
     // Esc empties the search, and then goes back to the grid.
-    if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (key == Qt::Key_Escape) {
       if (m_searchEdit->text().isEmpty())
         m_grid->setFocus(Qt::ShortcutFocusReason);
       else
@@ -593,7 +624,8 @@ bool RegisterWindow::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   } else if (watched == m_grid->horizontalHeader()->viewport()) {
-    if (event->type() == QEvent::MouseButtonPress)
+    // A double click on a column's edge fits that column: the user's own width too.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
       m_headerPressed = true;
     else if (event->type() == QEvent::MouseButtonRelease)
       m_headerPressed = false;
@@ -606,6 +638,16 @@ bool RegisterWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void RegisterWindow::goToFirstRow() {
+  m_grid->setFocus(Qt::ShortcutFocusReason);
+  if (m_proxy->rowCount() == 0)
+    return;
+  const int column = m_grid->horizontalHeader()->logicalIndexAt(0);
+  const QModelIndex cell = m_proxy->index(0, qMax(0, column));
+  m_grid->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  m_grid->scrollTo(cell);
 }
 
 void RegisterWindow::openFind() {

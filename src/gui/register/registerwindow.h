@@ -105,6 +105,8 @@ private:
   void fitColumnsToWindow();
   void showBands(bool checked);
   void openFind();
+  // From the quick search to the first order it found.
+  void goToFirstRow();
   void openJournal();
   void headerClicked(int column);
   void sectionResized(int column, int oldSize, int newSize);

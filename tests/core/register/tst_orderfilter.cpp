@@ -52,6 +52,9 @@ public:
            at(4, 1, 9, 0), 500, 0, true, dispatcher, 0, orlov});
     order({at(3, 3, 12, 0), petrov, alpha, ivanov, fridge, fast, man, kuznetsov, "Казань, 50% груза",
            at(3, 10, 0, 0, 30), 3000, 1, false, steady, 0, 0});
+    // Orders 1 and 2 are paid by the client; only order 2 is paid to the carrier.
+    data.exec("UPDATE Заявки SET ОплатаКлиента=True WHERE ID IN (1, 2)");
+    data.exec("UPDATE Заявки SET ОплатаИсполнителю=True WHERE ID=2");
   }
 
   Ids ids(const OrderFilter& filter) {
@@ -215,6 +218,13 @@ private Q_SLOTS:
         << with([](OrderFilter& f) { f.amount = between<Money>({}, 1000_money); }) << Ids{1, 3};
     QTest::newRow("cashless") << with([](OrderFilter& f) { f.payment = OrderFilter::Payment::Cashless; }) << Ids{2, 4};
     QTest::newRow("cash") << with([](OrderFilter& f) { f.payment = OrderFilter::Payment::Cash; }) << Ids{1, 3};
+    QTest::newRow("paid by the client") << with([](OrderFilter& f) { f.clientPaid = true; }) << Ids{1, 2};
+    QTest::newRow("not paid by the client") << with([](OrderFilter& f) { f.clientPaid = false; }) << Ids{3, 4};
+    QTest::newRow("paid to the carrier") << with([](OrderFilter& f) { f.carrierPaid = true; }) << Ids{2};
+    QTest::newRow("paid by the client, not to the carrier") << with([](OrderFilter& f) {
+      f.clientPaid = true;
+      f.carrierPaid = false;
+    }) << Ids{1};
     QTest::newRow("active Volvo orders") << with([](OrderFilter& f) {
       f.status = S::Active;
       f.make = "volvo";

@@ -105,7 +105,7 @@ private Q_SLOTS:
       Debts d;
       auto* command = d.main->findChild<QAction*>(QStringLiteral("DebtsBtn"));
       QVERIFY(command);
-      QCOMPARE(command->text(), QStringLiteral("Задолженность..."));
+      QCOMPARE(command->text().remove(u'&'), QStringLiteral("Задолженность..."));
       QCOMPARE(command->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
       QVERIFY(d.main->findChild<QMenu*>(QStringLiteral("ReportSubBtn"))->actions().contains(command));
       QVERIFY(command->isVisible() && command->isEnabled());

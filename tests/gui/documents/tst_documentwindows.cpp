@@ -93,7 +93,7 @@ QStringList actionTexts(const QList<QAction*>& actions) {
   QStringList out;
   for (const QAction* action : actions) {
     if (action->isVisible())
-      out.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+      out.append(action->isSeparator() ? QStringLiteral("|") : action->text().remove(u'&'));
   }
   return out;
 }

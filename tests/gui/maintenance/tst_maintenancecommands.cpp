@@ -71,10 +71,10 @@ private Q_SLOTS:
     {
       MainFixture f;
       auto* submenu = child<QMenu>(&f.main, "DataBaseSubBtn");
-      QCOMPARE(submenu->title(), QStringLiteral("База данных"));
+      QCOMPARE(submenu->title().remove(u'&'), QStringLiteral("База данных"));
       QStringList captions;
       for (const QAction* action : submenu->actions())
-        captions.append(action->text());
+        captions.append(action->text().remove(u'&'));
       QCOMPARE(captions, (QStringList{"Расположение базы данных...", "Сжать и восстановить базу данных...",
                                       "Создать резервную копию"}));
       QVERIFY(child<QMenu>(&f.main, "ManageSubBtn")->actions().contains(submenu->menuAction()));
@@ -245,7 +245,7 @@ private Q_SLOTS:
     f.main.grid()->setFocus();
     QTest::keyClick(f.main.grid(), Qt::Key_F1);
     QCOMPARE(f.desktop.opened, QList<QUrl>{QUrl::fromLocalFile(index)});
-    QCOMPARE(child<QAction>(&f.main, "HelpBtn")->text(), QStringLiteral("Инструкция"));
+    QCOMPARE(child<QAction>(&f.main, "HelpBtn")->text().remove(u'&'), QStringLiteral("Инструкция"));
   }
 
   // The manual installed beside the program: every page is reachable from the

@@ -679,7 +679,8 @@ private Q_SLOTS:
     order.profit = 900_money;
     const qint64 id = e.storeOrder(order);
     QVERIFY(e.form->loadOrder(id, OrderEditor::Opening::Edit));
-    QCOMPARE(e.form->windowTitle(), QStringLiteral("Редактирование заказа"));
+    // The title names the open order.
+    QCOMPARE(e.form->windowTitle(), QStringLiteral("Заказ № %1").arg(id));
     QCOMPARE(e.get<QPushButton>("OKBtn")->text(), QStringLiteral("Сохранить"));
     QVERIFY(!e.form->insertsOnSave());
     QCOMPARE(e.form->orderId(), id);
@@ -738,7 +739,7 @@ private Q_SLOTS:
     const qint64 id = e.storeOrder(e.fixture.order());
     QVERIFY(e.form->loadOrder(id, OrderEditor::Opening::Payment));
     QCOMPARE(e.page(), QStringLiteral("PaymentSheet"));
-    QCOMPARE(e.form->windowTitle(), QStringLiteral("Редактирование заказа"));
+    QCOMPARE(e.form->windowTitle(), QStringLiteral("Заказ № %1").arg(id));
     e.get<QCheckBox>("ClientPayment")->setChecked(true);
     QVERIFY(e.save());
     QCOMPARE(e.column(id, "ОплатаКлиента").toInt(), 1);
@@ -782,7 +783,7 @@ private Q_SLOTS:
     Editor e;
     const qint64 source = e.storeOrder(e.fixture.order());
     QVERIFY(e.form->loadOrder(source, OrderEditor::Opening::Duplicate));
-    QCOMPARE(e.form->windowTitle(), QStringLiteral("Дублирование заказа"));
+    QCOMPARE(e.form->windowTitle(), QStringLiteral("Дублирование заказа № %1").arg(source));
     QCOMPARE(e.get<QPushButton>("OKBtn")->text(), QStringLiteral("Создать"));
     e.get<QLineEdit>("Route")->setText(QStringLiteral("Москва — Рига"));
     QVERIFY(e.save());

@@ -98,7 +98,7 @@ private Q_SLOTS:
     QStringList menu;
     const auto orderMenu = r.main->findChild<QMenu*>(QStringLiteral("OrderSubBtn"));
     for (const QAction* action : orderMenu->actions())
-      menu.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+      menu.append(action->isSeparator() ? QStringLiteral("|") : action->text().remove(u'&'));
     QCOMPARE(menu, (QStringList{"Создать...", "Редактировать", "Оплата", "Дублировать...", "Удалить", "Свойства", "|",
                                 "Выход"}));
     QCOMPARE(r.command("OrderCreateBtn")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -136,7 +136,7 @@ private Q_SLOTS:
     });
     const QModelIndex cell = r.main->grid()->currentIndex();
     Q_EMIT r.main->grid()->doubleClicked(cell);
-    QCOMPARE(caption, QStringLiteral("Редактирование заказа"));
+    QCOMPARE(caption, QStringLiteral("Заказ № %1").arg(r.ids[1]));
     QCOMPARE(opened, r.ids[1]);
   }
 
@@ -163,7 +163,7 @@ private Q_SLOTS:
       dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
     });
     r.command(qPrintable(command))->trigger();
-    QCOMPARE(caption, QStringLiteral("Редактирование заказа"));
+    QCOMPARE(caption, QStringLiteral("Заказ № %1").arg(r.ids[2]));
     QCOMPARE(shownPage, page);
     QCOMPARE(opened, r.ids[2]);
     QCOMPARE(r.session.data().scalar("SELECT Маршрут FROM Заявки WHERE ID=:id", {{"id", r.ids[2]}}).toString(),
@@ -276,7 +276,7 @@ private Q_SLOTS:
       dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
     });
     r.command("DublicateBtn")->trigger();
-    QCOMPARE(caption, QStringLiteral("Дублирование заказа"));
+    QCOMPARE(caption, QStringLiteral("Дублирование заказа № %1").arg(r.ids[0]));
     QCOMPARE(r.session.data().count("Заявки", "Маршрут='Маршрут 1'"), 2);
     const qint64 copy = r.session.data().scalar("SELECT Max(ID) FROM Заявки").toLongLong();
     QCOMPARE(r.main->selectedOrder().value_or(0), copy);

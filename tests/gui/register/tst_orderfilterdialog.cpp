@@ -340,9 +340,9 @@ private Q_SLOTS:
     RegisterWindow main(fixture.session.context(), ViewSettings());
     const auto service = main.findChild<QMenu*>("ServiceSubBtn")->actions();
     QCOMPARE(service.at(0)->objectName(), QStringLiteral("FilterBtn"));
-    QCOMPARE(service.at(0)->text(), QStringLiteral("Фильтр..."));
+    QCOMPARE(service.at(0)->text().remove(u'&'), QStringLiteral("Фильтр..."));
     QCOMPARE(service.at(1)->objectName(), QStringLiteral("DelFilterBtn"));
-    QCOMPARE(service.at(1)->text(), QStringLiteral("Удалить фильтр"));
+    QCOMPARE(service.at(1)->text().remove(u'&'), QStringLiteral("Удалить фильтр"));
     QVERIFY(service.at(2)->isSeparator());
     QCOMPARE(service.at(3)->objectName(), QStringLiteral("RefreshBtn"));
   }

@@ -286,6 +286,82 @@ private Q_SLOTS:
     QCOMPARE(main.viewSettings().widths[12], 0); // hidden columns keep theirs
   }
 
+  // The widths the user leaves, by either fit or by dragging, come back after
+  // a filter, a reload and a new login; columns he never sized fit their content.
+  void columnWidthsSurviveFiltersReloadsAndLogins() {
+    RegisterFixture f;
+    const qint64 admin = f.data.adminId();
+    f.order(QStringLiteral("Санкт-Петербург — Хельсинки — Стокгольм — Осло"), 1, 1, admin, f.driverA);
+    f.order(QStringLiteral("Минск — Варшава"), 1, 1, admin, f.driverB);
+    RegisterWindow main(f.session.context(), ViewSettings());
+    main.resize(1200, 700);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.reloadRegister(false);
+    RegisterView* grid = main.grid();
+    const auto widths = [](RegisterView* view) {
+      QList<int> out;
+      for (int n = 0; n < kRegisterColumnCount; ++n)
+        out.append(view->columnWidth(n));
+      return out;
+    };
+    const auto filterAndReload = [&main] {
+      RegisterConditions conditions;
+      conditions.clauses.append(QStringLiteral("Заявки.ID > :lowest"));
+      conditions.values.insert(QStringLiteral("lowest"), 0);
+      main.setFilter(conditions);
+      main.setFilterOn(true);
+      main.reloadRegister(true);
+      main.setFilterOn(false);
+      main.refresh();
+    };
+
+    main.findChild<QAction*>(QStringLiteral("AutosizeByWindow"))->trigger();
+    const QList<int> byWindow = widths(grid);
+    filterAndReload();
+    QCOMPARE(widths(grid), byWindow);
+
+    main.findChild<QAction*>(QStringLiteral("AutosizeByContent"))->trigger();
+    const QList<int> byContent = widths(grid);
+    QVERIFY(byContent != byWindow);
+    QVERIFY(byContent[RegisterModel::ColRoute] > byContent[RegisterModel::ColId]);
+    filterAndReload();
+    QCOMPARE(widths(grid), byContent);
+
+    // Dragging the edge of the route column.
+    QHeaderView* header = grid->horizontalHeader();
+    const int route = RegisterModel::ColRoute;
+    const QPoint edge(header->sectionViewportPosition(route) + header->sectionSize(route) - 1, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, edge);
+    header->resizeSection(route, 333);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, edge);
+    QList<int> left = byContent;
+    left[route] = 333;
+    filterAndReload();
+    QCOMPARE(widths(grid), left);
+
+    // The next login.
+    VH_VERIFY_OK(main.saveSettings());
+    const auto loaded = ViewSettingsRepository(f.data.db()).load(admin);
+    VH_VERIFY_OK(loaded);
+    RegisterWindow next(f.session.context(), *loaded);
+    next.resize(1200, 700);
+    next.show();
+    next.reloadRegister(false);
+    QCOMPARE(widths(next.grid()), left);
+  }
+
+  void aDraggedColumnKeepsItsWidthBesideFittedOnes() {
+    RegisterFixture f;
+    f.order(QStringLiteral("Москва — Рига"), 1, 1, f.data.adminId(), f.driverA);
+    ViewSettings view;
+    view.widths[RegisterModel::ColRoute] = 280; // only this one was ever sized
+    RegisterWindow main(f.session.context(), view);
+    main.reloadRegister(false);
+    QCOMPARE(main.grid()->columnWidth(RegisterModel::ColRoute), 280);
+    QVERIFY(main.grid()->columnWidth(RegisterModel::ColClient) > 0);
+  }
+
   void savesViewSettings_data() {
     QTest::addColumn<int>("existingRows");
     QTest::newRow("first time") << 0;

@@ -112,11 +112,13 @@ private Q_SLOTS:
              editors.indexOf(QStringLiteral("GroupManagerBtn")) + 1);
     QCOMPARE(commandNames(main.findChild<QMenu*>(QStringLiteral("ManageSubBtn"))),
              (QStringList{"UserManagerBtn", "StatusManagerBtn", "DataBaseSubBtn"}));
-    QCOMPARE(main.findChild<QAction*>(QStringLiteral("ClientManagerBtn"))->text(), QStringLiteral("Клиенты"));
-    QCOMPARE(main.findChild<QAction*>(QStringLiteral("WorkerManagerBtn"))->text(),
+    QCOMPARE(main.findChild<QAction*>(QStringLiteral("ClientManagerBtn"))->text().remove(u'&'),
+             QStringLiteral("Клиенты"));
+    QCOMPARE(main.findChild<QAction*>(QStringLiteral("WorkerManagerBtn"))->text().remove(u'&'),
              QStringLiteral("Транспортные компании"));
-    QCOMPARE(main.findChild<QAction*>(QStringLiteral("UserManagerBtn"))->text(), QStringLiteral("Пользователи"));
-    QCOMPARE(main.findChild<QAction*>(QStringLiteral("StatusManagerBtn"))->text(),
+    QCOMPARE(main.findChild<QAction*>(QStringLiteral("UserManagerBtn"))->text().remove(u'&'),
+             QStringLiteral("Пользователи"));
+    QCOMPARE(main.findChild<QAction*>(QStringLiteral("StatusManagerBtn"))->text().remove(u'&'),
              QStringLiteral("Статусы полномочий"));
   }
 };
