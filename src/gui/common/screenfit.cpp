@@ -35,12 +35,15 @@ class ColumnWrap final : public QObject {
 public:
   ColumnWrap(QBoxLayout* columns, QScrollArea* scroll) : QObject(scroll), m_columns(columns), m_scroll(scroll) {
     scroll->viewport()->installEventFilter(this);
+    scroll->window()->installEventFilter(this);
   }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
       update();
+    else if (watched == m_scroll->window() && event->type() == QEvent::Show)
+      widenWindow();
     return QObject::eventFilter(watched, event);
   }
 
@@ -59,6 +62,28 @@ private:
     }
     const int spacing = m_columns->spacing() >= 0 ? m_columns->spacing() : 6;
     return width + spacing * qMax(0, items - 1);
+  }
+
+  // A window that opens too narrow for its columns side by side is widened
+  // as far as its screen allows.
+  void widenWindow() {
+    QWidget* window = m_scroll->window();
+    // A page behind another tab is laid out only when it is shown.
+    if (window->isMaximized() || window->isFullScreen() || !m_scroll->isVisibleTo(window) || !window->layout())
+      return;
+    window->layout()->activate();
+    const int missing = sideBySideWidth() - m_scroll->viewport()->width();
+    if (missing <= 0)
+      return;
+    const QRect area = ScreenFit::availableArea(window).marginsRemoved(frameOf(window));
+    const int width = qMin(window->width() + missing, area.width());
+    if (width <= window->width())
+      return;
+    QRect geometry = window->geometry();
+    geometry.setWidth(width);
+    if (geometry.right() > area.right())
+      geometry.moveRight(area.right());
+    window->setGeometry(geometry);
   }
 
   void update() {

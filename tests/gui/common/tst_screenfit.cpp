@@ -160,6 +160,8 @@ private Q_SLOTS:
             found += problems(dialog);
             if (dialog->objectName() == QLatin1String("TTransOrderForm") && qstrcmp(command, "OrderEditBtn") == 0)
               saveShot(dialog, pages->widget(i)->objectName());
+            else
+              saveShot(dialog, dialog->objectName() + u'-' + pages->widget(i)->objectName());
           }
         }
         // A directory's entry editor too.
