@@ -17,9 +17,12 @@ void addDirectoryCommands(CommandHost& host, QMenu* editors, QMenu* manage) {
                      [&host, describe] { openDirectory(host.context(), describe(), host.window()); });
     return action;
   };
-  command(editors, "ClientManagerBtn", QStringLiteral("Клиенты"), &clientsDirectory);
+  // The two directories a manager opens all day long have keys of their own.
+  command(editors, "ClientManagerBtn", QStringLiteral("Клиенты"), &clientsDirectory)
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
   command(editors, "GroupManagerBtn", QStringLiteral("Группы Клиентов"), &clientGroupsDirectory);
-  command(editors, "WorkerManagerBtn", QStringLiteral("Транспортные компании"), &carriersDirectory);
+  command(editors, "WorkerManagerBtn", QStringLiteral("Транспортные компании"), &carriersDirectory)
+      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   command(editors, "CommandManagerBtn", QStringLiteral("Типы транспорта"), &vehicleTypesDirectory);
   QMenu* sources = editors->addMenu(QStringLiteral("Источники заказов"));
   sources->setObjectName(QStringLiteral("SourcesSubBtn"));

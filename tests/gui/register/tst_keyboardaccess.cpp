@@ -174,6 +174,8 @@ private Q_SLOTS:
     QTest::newRow("filter") << "FilterBtn" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F);
     QTest::newRow("journal") << "ProtocolBtn" << QKeySequence(Qt::CTRL | Qt::Key_J);
     QTest::newRow("summary report") << "ExcelReportBtn" << QKeySequence(Qt::CTRL | Qt::Key_F4);
+    QTest::newRow("clients") << "ClientManagerBtn" << QKeySequence(Qt::CTRL | Qt::Key_K);
+    QTest::newRow("carriers") << "WorkerManagerBtn" << QKeySequence(Qt::CTRL | Qt::Key_T);
   }
   void commandsHaveShortcuts() {
     QFETCH(QString, command);
