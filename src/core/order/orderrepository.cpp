@@ -7,6 +7,7 @@
 #include "core/journal/journalled.h"
 #include "core/order/attachmentcopies.h"
 
+#include <cmath>
 #include <variant>
 
 namespace vh {
@@ -64,6 +65,9 @@ const OrderColumn kOrderColumns[] = {
     {"ОплатаИсполнителю", &OrderRecord::carrierPaid},
     {"ДатаОплатыИсполнителю", &OrderRecord::carrierPaymentDate, &OrderRecord::carrierPaid},
     {"Прибыль", &OrderRecord::profit},
+    {"СтавкаИсполнителю", &OrderRecord::carrierRate},
+    {"ВалютаИсполнителя_ID", &OrderRecord::carrierCurrencyId},
+    {"Маржа", &OrderRecord::margin},
     {"Дополнительно", &OrderRecord::comment},
     {"Done", &OrderRecord::done},
 };
@@ -78,7 +82,19 @@ const QStringList& columnNames() {
   return names;
 }
 
-void bindOrder(Statement& statement, const OrderRecord& order) {
+// An order as it is stored. A caller that knows only the amount for the
+// carrier (an older part of the program, the demo data) agreed that amount
+// with him, in the order's currency.
+OrderRecord agreedWithCarrier(OrderRecord order) {
+  if (order.carrierRate.isZero() && order.carrierSum > Money())
+    order.carrierRate = order.carrierSum;
+  if (order.carrierCurrencyId == 0)
+    order.carrierCurrencyId = order.currencyId;
+  return order;
+}
+
+void bindOrder(Statement& statement, const OrderRecord& input) {
+  const OrderRecord order = agreedWithCarrier(input);
   for (qsizetype n = 0; n < columnNames().size(); ++n) {
     const OrderColumn& column = kOrderColumns[n];
     const QVariant value = std::visit(
@@ -186,6 +202,7 @@ const Link kLinks[] = {
     {&OrderLinks::dispatcherId, "Диспетчеры", "ФИО диспетчера", &OrderChoiceTexts::sourceDetail},
     {&OrderLinks::currencyId, "Валюты", "Валюта", &OrderChoiceTexts::currency},
     {&OrderLinks::tariffId, "Тарифы", "Тариф", &OrderChoiceTexts::tariff},
+    {&OrderLinks::carrierCurrencyId, "Валюты", "Валюта исполнителя", &OrderChoiceTexts::carrierCurrency},
 };
 
 // A statement prepared when first used: most saves have no file to store
@@ -199,6 +216,7 @@ public:
       m_statement.emplace(m_db, m_sql);
     return &*m_statement;
   }
+  Statement& operator*() { return *operator->(); }
 
 private:
   Database& m_db;
@@ -333,9 +351,108 @@ void OrderRepository::storeExpenses(qint64 orderId, const OrderInput& order, boo
   }
 }
 
+namespace {
+
+// The columns of a payment that a save writes, bound from the payment.
+void bindPayment(Statement& statement, const Payment& p) {
+  statement.bind(QStringLiteral("Дата"), QDateTime(p.date, QTime(0, 0)))
+      .bind(QStringLiteral("Сумма"), p.amount)
+      // Six decimals, as the server keeps rates: both engines hold the same.
+      .bind(QStringLiteral("Курс"), std::round(p.rate * 1e6) / 1e6)
+      .bind(QStringLiteral("СуммаРуб"), p.roubles)
+      .bind(QStringLiteral("РублиВручную"), p.roublesTyped)
+      .bind(QStringLiteral("Документ"), p.document);
+}
+
+} // namespace
+
+void OrderRepository::storePayments(qint64 orderId, const OrderInput& order, bool storedBefore) {
+  const OrderPayments payments = paymentsToStore(order);
+  if (storedBefore) {
+    QList<qint64> kept;
+    for (const QList<Payment>* side : {&payments.client, &payments.carrier}) {
+      for (const Payment& p : *side)
+        kept.append(p.id);
+    }
+    Statement stored(m_db, QStringLiteral("SELECT ID FROM Платежи WHERE Заявка_ID=:Заявка_ID"));
+    stored.bind(kOrderId, orderId);
+    stored.exec();
+    QList<qint64> dropped;
+    while (stored.next()) {
+      if (!kept.contains(stored.integer(kId)))
+        dropped.append(stored.integer(kId));
+    }
+    Prepared remove(m_db, QStringLiteral("DELETE FROM Платежи WHERE ID=:ID"));
+    for (const qint64 id : dropped) {
+      remove->bind(kId, id);
+      remove->exec();
+    }
+  }
+  Prepared update(m_db, QStringLiteral("UPDATE Платежи SET Дата=:Дата, Сумма=:Сумма, Курс=:Курс, СуммаРуб=:СуммаРуб, "
+                                       "РублиВручную=:РублиВручную, Документ=:Документ "
+                                       "WHERE ID=:ID AND Заявка_ID=:Заявка_ID"));
+  Prepared insert(m_db, QStringLiteral("INSERT INTO Платежи (Заявка_ID, Сторона, Дата, Сумма, Курс, СуммаРуб, "
+                                       "РублиВручную, Документ, Источник, СтрокаИсточника, Автор_ID) "
+                                       "VALUES (:Заявка_ID, :Сторона, :Дата, :Сумма, :Курс, :СуммаРуб, "
+                                       ":РублиВручную, :Документ, :Источник, :СтрокаИсточника, :Автор_ID)"));
+  for (const PaymentSide side : {PaymentSide::Client, PaymentSide::Carrier}) {
+    for (const Payment& p : payments.of(side)) {
+      if (p.id != 0 && storedBefore) {
+        bindPayment(*update, p);
+        update->bind(kId, p.id).bind(kOrderId, orderId);
+        update->exec();
+        continue;
+      }
+      bindPayment(*insert, p);
+      insert->bind(kOrderId, orderId)
+          .bind(QStringLiteral("Сторона"), int(side))
+          .bind(QStringLiteral("Источник"), p.source)
+          .bind(QStringLiteral("СтрокаИсточника"), p.sourceLine)
+          .bind(QStringLiteral("Автор_ID"), p.authorId);
+      insert->exec();
+    }
+  }
+}
+
+Result<OrderPayments> OrderRepository::payments(qint64 orderId) {
+  return attempt([&] {
+    Statement q(m_db, QStringLiteral("SELECT Платежи.ID, Сторона, Дата, Сумма, Курс, СуммаРуб, РублиВручную, "
+                                     "Документ, Источник, СтрокаИсточника, Автор_ID, Платежи.Создано, "
+                                     "Пользователи.ФИО "
+                                     "FROM Платежи LEFT JOIN Пользователи ON Пользователи.ID=Платежи.Автор_ID "
+                                     "WHERE Заявка_ID=:Заявка_ID ORDER BY Дата, Платежи.ID"));
+    q.bind(kOrderId, orderId);
+    q.exec();
+    OrderPayments out;
+    while (q.next()) {
+      Payment p;
+      p.id = q.integer(kId);
+      if (!q.isNull(QStringLiteral("Дата")))
+        p.date = q.dateTime(QStringLiteral("Дата")).date();
+      p.amount = q.money(QStringLiteral("Сумма"));
+      p.rate = q.number(QStringLiteral("Курс"));
+      p.roubles = q.money(QStringLiteral("СуммаРуб"));
+      p.roublesTyped = q.boolean(QStringLiteral("РублиВручную"));
+      p.document = q.text(QStringLiteral("Документ"));
+      p.source = q.text(QStringLiteral("Источник"));
+      p.sourceLine = int(q.integer(QStringLiteral("СтрокаИсточника")));
+      p.authorId = q.integer(QStringLiteral("Автор_ID"));
+      p.author = q.text(QStringLiteral("ФИО"));
+      p.created = q.dateTime(QStringLiteral("Создано"));
+      out.of(q.integer(QStringLiteral("Сторона")) == int(PaymentSide::Carrier) ? PaymentSide::Carrier
+                                                                               : PaymentSide::Client)
+          .append(p);
+    }
+    return out;
+  });
+}
+
 Result<qint64> OrderRepository::insert(const OrderInput& order, const OrderStamp& stamp, JournalWriter& journal) {
-  const auto entry = [&stamp](qint64 id) {
-    return JournalRecord(QStringLiteral("Создание заказа № %1").arg(id), {}, stamp.created);
+  // The payments the user entered are named in the entry, as an edit names them.
+  QStringList paymentLines = paymentChangeLines(PaymentSide::Client, {}, order.payments.client, order.shown.currency);
+  paymentLines += paymentChangeLines(PaymentSide::Carrier, {}, order.payments.carrier, order.shown.carrierCurrency);
+  const auto entry = [&stamp, &paymentLines](qint64 id) {
+    return JournalRecord(QStringLiteral("Создание заказа № %1").arg(id), paymentLines, stamp.created);
   };
   const Result<QList<NewAttachment>> files = readNewAttachments(order);
   if (!files)
@@ -351,6 +468,7 @@ Result<qint64> OrderRepository::insert(const OrderInput& order, const OrderStamp
     const qint64 id = insert.insert();
     storeNewAttachments(m_db, id, *files);
     storeExpenses(id, order, false);
+    storePayments(id, order, false);
     return id;
   });
 }
@@ -384,12 +502,13 @@ Result<void> OrderRepository::update(qint64 orderId, const OrderRecord& loaded, 
     removeDroppedAttachments(orderId, order);
     storeNewAttachments(m_db, orderId, *files);
     storeExpenses(orderId, order, true);
+    storePayments(orderId, order, true);
   });
 }
 
 Result<void> OrderRepository::remove(qint64 orderId, JournalWriter& journal) {
   return journalled(m_db, journal, QStringLiteral("Удаление заказа № %1").arg(orderId), [&] {
-    for (const char* table : {"Расходные", "Файлы"}) {
+    for (const char* table : {"Расходные", "Файлы", "Платежи"}) {
       Statement children(m_db,
                          QStringLiteral("DELETE FROM %1 WHERE Заявка_ID=:Заявка_ID").arg(QString::fromUtf8(table)));
       children.bind(kOrderId, orderId);
