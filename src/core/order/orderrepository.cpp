@@ -8,6 +8,7 @@
 #include "core/order/attachmentcopies.h"
 
 #include <cmath>
+#include <functional>
 #include <variant>
 
 namespace vh {
@@ -224,6 +225,27 @@ private:
   std::optional<Statement> m_statement;
 };
 
+// Deletes the rows of one of the order's tables that dropped() picks: all are
+// read first, then deleted, so that no read is open while rows go. table and
+// columns (what dropped() reads besides the ID) are the program's own
+// identifiers; a file's content is never read for it.
+void deleteChildRows(Database& db, const QString& table, const QString& columns, qint64 orderId,
+                     const std::function<bool(const Statement&)>& dropped) {
+  Statement stored(db, QStringLiteral("SELECT ID%1 FROM %2 WHERE Заявка_ID=:Заявка_ID").arg(columns, table));
+  stored.bind(kOrderId, orderId);
+  stored.exec();
+  QList<qint64> ids;
+  while (stored.next()) {
+    if (dropped(stored))
+      ids.append(stored.integer(kId));
+  }
+  Statement remove(db, QStringLiteral("DELETE FROM %1 WHERE ID=:ID").arg(table));
+  for (const qint64 id : ids) {
+    remove.bind(kId, id);
+    remove.exec();
+  }
+}
+
 // A file added to an order, as it is stored: its name and its bytes.
 struct NewAttachment final {
   QString name;
@@ -306,19 +328,9 @@ void OrderRepository::removeDroppedAttachments(qint64 orderId, const OrderInput&
     if (!entry.isNew())
       kept.append(entry.text);
   }
-  Statement stored(m_db, QStringLiteral("SELECT ID, Описание FROM Файлы WHERE Заявка_ID=:Заявка_ID"));
-  stored.bind(kOrderId, orderId);
-  stored.exec();
-  QList<qint64> removed;
-  while (stored.next()) {
-    if (!kept.contains(stored.text(QStringLiteral("Описание")), Qt::CaseInsensitive))
-      removed.append(stored.integer(kId));
-  }
-  Statement remove(m_db, QStringLiteral("DELETE FROM Файлы WHERE ID=:ID"));
-  for (const qint64 id : removed) {
-    remove.bind(kId, id);
-    remove.exec();
-  }
+  deleteChildRows(m_db, QStringLiteral("Файлы"), QStringLiteral(", Описание"), orderId, [&](const Statement& stored) {
+    return !kept.contains(stored.text(QStringLiteral("Описание")), Qt::CaseInsensitive);
+  });
 }
 
 void OrderRepository::storeExpenses(qint64 orderId, const OrderInput& order, bool storedBefore) {
@@ -374,19 +386,8 @@ void OrderRepository::storePayments(qint64 orderId, const OrderInput& order, boo
       for (const Payment& p : *side)
         kept.append(p.id);
     }
-    Statement stored(m_db, QStringLiteral("SELECT ID FROM Платежи WHERE Заявка_ID=:Заявка_ID"));
-    stored.bind(kOrderId, orderId);
-    stored.exec();
-    QList<qint64> dropped;
-    while (stored.next()) {
-      if (!kept.contains(stored.integer(kId)))
-        dropped.append(stored.integer(kId));
-    }
-    Prepared remove(m_db, QStringLiteral("DELETE FROM Платежи WHERE ID=:ID"));
-    for (const qint64 id : dropped) {
-      remove->bind(kId, id);
-      remove->exec();
-    }
+    deleteChildRows(m_db, QStringLiteral("Платежи"), QString(), orderId,
+                    [&](const Statement& stored) { return !kept.contains(stored.integer(kId)); });
   }
   Prepared update(m_db, QStringLiteral("UPDATE Платежи SET Дата=:Дата, Сумма=:Сумма, Курс=:Курс, СуммаРуб=:СуммаРуб, "
                                        "РублиВручную=:РублиВручную, Документ=:Документ "

@@ -33,6 +33,7 @@ void MoneyPage::attach(AppContext& context, const Ui::OrderEditor& ui) {
   m_tariff = ui.Tarif;
   m_freightRate = ui.WayPrice;
   m_carrierRate = ui.WorkerRate;
+  m_carrierRateLabel = ui.WorkerRateLabel;
   m_carrierCurrency = ui.WorkerCurrency;
   m_expenses = new ExpenseGrid(ui.Grid);
   m_sum = ui.Summ;
@@ -42,20 +43,23 @@ void MoneyPage::attach(AppContext& context, const Ui::OrderEditor& ui) {
   m_margin = ui.Margin;
   const auto makeSide = [&](QCheckBox* paid, MoneyField* sum, QWidget* datePanel, QDateEdit* date, MoneyField* roubles,
                             QPushButton* convert, QWidget* group, const QString& prefix) {
-    auto* column = qobject_cast<QBoxLayout*>(group->layout());
-    auto* caption = new QLabel(QStringLiteral("Платежи:"), group);
-    auto* table = new QTableWidget(group);
+    auto* list = new QWidget(group);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    qobject_cast<QBoxLayout*>(group->layout())->addWidget(list);
+    auto* caption = new QLabel(QStringLiteral("Платежи:"), list);
+    auto* table = new QTableWidget(list);
     table->setObjectName(prefix + QStringLiteral("Payments"));
     caption->setBuddy(table);
-    auto* add = new QPushButton(QStringLiteral("Добавить платеж"), group);
+    auto* add = new QPushButton(QStringLiteral("Добавить платеж"), list);
     add->setObjectName(prefix + QStringLiteral("AddPaymentBtn"));
-    auto* remove = new QPushButton(QStringLiteral("Удалить платеж"), group);
+    auto* remove = new QPushButton(QStringLiteral("Удалить платеж"), list);
     remove->setObjectName(prefix + QStringLiteral("DeletePaymentBtn"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(add);
     buttons->addWidget(remove);
     buttons->addStretch();
-    auto* status = new QLabel(group);
+    auto* status = new QLabel(list);
     status->setObjectName(prefix + QStringLiteral("RateStatus"));
     column->addWidget(caption);
     column->addWidget(table);
@@ -69,7 +73,7 @@ void MoneyPage::attach(AppContext& context, const Ui::OrderEditor& ui) {
     // The sums are what the payments add up to: read, not typed.
     for (MoneyField* total : {sum, roubles})
       total->setReadOnly(true);
-    return Side{paid, sum, datePanel, date, roubles, convert, grid, add, remove};
+    return Side{paid, sum, datePanel, date, roubles, convert, grid, list, add, remove};
   };
   m_client = makeSide(ui.ClientPayment, ui.ClientSumm, ui.ClientDatePanel, ui.ClientPaymentDate, ui.ClientRUBSumm,
                       ui.CalcBtn1, ui.ClientPayGroup, QStringLiteral("Client"));
@@ -140,10 +144,15 @@ void MoneyPage::style(const Ui::OrderEditor& ui) {
 void MoneyPage::followRights() {
   for (const Side* which : {&m_client, &m_carrier}) {
     which->convert->setVisible(!which->roubles->isHidden());
-    // Payments are entered by whoever may enter the side's amount.
-    const bool editable = !which->sum->isHidden() && which->sum->isEnabled();
-    which->add->setEnabled(editable);
-    which->remove->setEnabled(editable);
+    which->payments->showRoubles(!which->roubles->isHidden());
+    // Payments are seen and entered by whoever may see and enter the side's amount.
+    which->list->setVisible(!which->sum->isHidden());
+    which->list->setEnabled(which->sum->isEnabled());
+  }
+  // The carrier's price is as much his amount as what he was paid.
+  for (QWidget* price : std::initializer_list<QWidget*>{m_carrierRateLabel, m_carrierRate, m_carrierCurrency}) {
+    price->setVisible(!m_carrier.sum->isHidden());
+    price->setEnabled(m_carrier.sum->isEnabled());
   }
 }
 

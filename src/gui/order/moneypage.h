@@ -51,8 +51,9 @@ public:
   ~MoneyPage() override;
 
   void attach(AppContext& context, const Ui::OrderEditor& ui);
-  // After the user's rights were applied: "Пересчитать" goes with the rouble
-  // field it fills.
+  // After the user's rights were applied: "Пересчитать" and the payments'
+  // rouble columns go with the rouble field, the payments list and the
+  // carrier's rate with the side's amount.
   void followRights();
 
   // The expense kinds, currencies and tariffs afresh, nothing chosen.
@@ -105,6 +106,7 @@ private:
     MoneyField* roubles;
     QPushButton* convert;
     PaymentGrid* payments;
+    QWidget* list; // the payments' caption, grid and buttons
     QPushButton* add;
     QPushButton* remove;
   };
@@ -138,6 +140,7 @@ private:
   QComboBox* m_tariff = nullptr;
   MoneyField* m_freightRate = nullptr;
   MoneyField* m_carrierRate = nullptr;
+  QLabel* m_carrierRateLabel = nullptr;
   QComboBox* m_carrierCurrency = nullptr;
   // The order currency shown before the last change: a carrier currency
   // still equal to it follows the next one.

@@ -170,6 +170,11 @@ void PaymentGrid::reconvert() {
   Q_EMIT changed();
 }
 
+void PaymentGrid::showRoubles(bool shown) {
+  m_table->setColumnHidden(ColRate, !shown);
+  m_table->setColumnHidden(ColRoubles, !shown);
+}
+
 bool PaymentGrid::isAsking() const {
   return m_job->isBusy();
 }

@@ -56,6 +56,8 @@ public:
   // Converts every payment again, typed rouble amounts included.
   void reconvert();
   bool isAsking() const;
+  // Shows or hides the rate and rouble columns, as the user's rights have it.
+  void showRoubles(bool shown);
   // Abandons the questions still open.
   void cancel();
 

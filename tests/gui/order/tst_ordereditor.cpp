@@ -461,6 +461,32 @@ private Q_SLOTS:
     QCOMPARE(e.money("Profit")->value(), 100.0);
   }
 
+  // "Маржа" beside the profit: the client's sum less the carrier's rate in
+  // roubles, at the latest rate for what is unpaid; red when the order loses.
+  void marginShowsALossInRed() {
+    Editor e;
+    e.session.data().exec("UPDATE Валюты SET Курс=100, Обновлено='2026-03-01 00:00:00' WHERE Код='EUR'");
+    QVERIFY(e.form->prepareNewOrder());
+    e.choose("CurrencyType", QStringLiteral("Евро"));
+    e.money("WayPrice")->setValue(3000);
+    e.choose("WorkerCurrency", QStringLiteral("Рубль"));
+    QCOMPARE(e.money("WorkerRate")->suffix(), QStringLiteral(" Рубль"));
+    e.money("WorkerRate")->setValue(280000);
+    auto* margin = e.money("Margin");
+    QCOMPARE(margin->value(), 20000.0);
+    QCOMPARE(margin->suffix(), QStringLiteral(" руб."));
+    const QColor normal = margin->palette().color(QPalette::Text);
+    e.money("WorkerRate")->setValue(310000);
+    QCOMPARE(margin->value(), -10000.0);
+    QCOMPARE(margin->palette().color(QPalette::Text), QColor(0xc0, 0x00, 0x00));
+    QCOMPARE(e.money("Profit")->value(), 0.0);
+    // Another order currency leaves the carrier's own.
+    e.choose("CurrencyType", QStringLiteral("Доллар США"));
+    QCOMPARE(selectedComboText(e.combo("WorkerCurrency")), QStringLiteral("Рубль"));
+    e.money("WorkerRate")->setValue(1000);
+    QCOMPARE(margin->palette().color(QPalette::Text), normal);
+  }
+
   // A client in euros pays in three parts; each part is converted at the rate
   // of its own date, asked in the background for a day not stored yet.
   void partialPaymentsAreConvertedAtTheirOwnRates() {
