@@ -90,7 +90,7 @@ OrderInput OrderFixture::order() const {
              s(kVehicle),     s(kDriver),
              s(kManager),     QStringLiteral("Постоянный клиент"),
              QString(),       QStringLiteral("Рубль"),
-             s(kTariff)};
+             s(kTariff),      QStringLiteral("Рубль")};
   return o;
 }
 

@@ -79,6 +79,12 @@ public:
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
   }
+  Money money(int column) const override {
+    // A decimal column's text is the amount exactly.
+    if (const std::optional<Money> exact = Money::parse(QString::fromLatin1(utf8(column))))
+      return *exact;
+    return Money::fromNumber(number(column));
+  }
   QByteArrayView utf8(int column) const override {
     return QByteArrayView(PQgetvalue(m_result.get(), m_row, column), PQgetlength(m_result.get(), m_row, column));
   }

@@ -22,6 +22,9 @@ public:
   QString lockRowsForUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
   bool streamsRows() const override { return false; }
   bool insertReturnsId() const override { return true; }
+  QString minorUnits(const QString& amount) const override {
+    return QStringLiteral("CAST((%1)*100 AS BIGINT)").arg(amount);
+  }
   EngineFailure classify(const QSqlError& error) const override;
   std::unique_ptr<RowCursor> openCursor(const QSqlDatabase& connection, const QString& sql,
                                         const QVariantList& values) const override;

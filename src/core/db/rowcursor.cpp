@@ -25,6 +25,7 @@ public:
   bool isNull(int column) const override { return m_statement.value(column).isNull(); }
   qint64 integer(int column) const override { return m_statement.value(column).toLongLong(); }
   double number(int column) const override { return m_statement.value(column).toDouble(); }
+  Money money(int column) const override { return moneyFromEngine(m_statement.value(column)); }
   QByteArrayView utf8(int column) const override {
     // Kept until the next row, as the view promises.
     return m_texts.insert(column, m_statement.value(column).toString().toUtf8()).value();
@@ -53,6 +54,7 @@ public:
   bool isNull(int column) const override { return m_cursor->isNull(column); }
   qint64 integer(int column) const override { return m_cursor->integer(column); }
   double number(int column) const override { return m_cursor->number(column); }
+  Money money(int column) const override { return m_cursor->money(column); }
   QByteArrayView utf8(int column) const override { return m_cursor->utf8(column); }
   QDateTime dateTime(int column) const override { return m_cursor->dateTime(column); }
 

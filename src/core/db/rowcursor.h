@@ -25,8 +25,9 @@ public:
   virtual bool isNull(int column) const = 0;
   virtual qint64 integer(int column) const = 0;
   virtual double number(int column) const = 0;
-  // An amount column, rounded to the minor unit (see Money::fromNumber()).
-  Money money(int column) const { return Money::fromNumber(number(column)); }
+  // An amount column, exactly as stored; a number is rounded to the minor unit
+  // (see Money::fromNumber()).
+  virtual Money money(int column) const { return Money::fromNumber(number(column)); }
   // The text in UTF-8; empty for NULL.
   virtual QByteArrayView utf8(int column) const = 0;
   virtual QDateTime dateTime(int column) const = 0;

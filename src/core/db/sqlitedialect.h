@@ -22,6 +22,9 @@ public:
   QString lockRowsForUpdate() const override { return {}; }
   bool streamsRows() const override { return true; }
   bool insertReturnsId() const override { return false; }
+  QString minorUnits(const QString& amount) const override {
+    return QStringLiteral("CAST(ROUND((%1)*100) AS INTEGER)").arg(amount);
+  }
   EngineFailure classify(const QSqlError& error) const override;
   std::unique_ptr<RowCursor> openCursor(const QSqlDatabase& connection, const QString& sql,
                                         const QVariantList& values) const override;

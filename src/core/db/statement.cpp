@@ -117,6 +117,9 @@ Statement::~Statement() {
 void Statement::prepare() {
   m_query = QSqlQuery(m_db.connection());
   m_query.setForwardOnly(m_db.dialect().streamsRows());
+  // A server's decimals come as their text, so that an amount reads exactly.
+  if (m_db.dialect().isServer())
+    m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
   // Engines without a last-insert-ID report the key through the insert itself.
   const QString text = m_returning ? m_positional.text + QStringLiteral(" RETURNING ID") : m_positional.text;
   if (!m_query.prepare(text))
@@ -137,6 +140,14 @@ void Statement::finishRead(State next) {
     m_query.finish();
   }
   m_state = next;
+}
+
+Money moneyFromEngine(const QVariant& value) {
+  if (value.metaType().id() == QMetaType::QString) {
+    if (const std::optional<Money> exact = Money::parse(value.toString()))
+      return *exact;
+  }
+  return Money::fromNumber(value.toDouble());
 }
 
 QVariant boundValue(const Database& db, const QVariant& value) {

@@ -37,6 +37,10 @@ inline QVariant storedAmount(Money amount) {
   return amount.toNumber();
 }
 
+// An amount as an engine returned it: a server's exact decimal text, or a
+// file's number, rounded to the minor unit (see Money::fromNumber()).
+Money moneyFromEngine(const QVariant& value);
+
 // A value as a statement binds it: in the engine's form, a null text as an empty one.
 QVariant boundValue(const Database& db, const QVariant& value);
 
@@ -76,8 +80,8 @@ public:
   QString text(const QString& column) const;
   qint64 integer(const QString& column) const;
   double number(const QString& column) const;
-  // An amount column, rounded to the minor unit (see Money::fromNumber()).
-  Money money(const QString& column) const { return Money::fromNumber(number(column)); }
+  // An amount column, exactly as stored (see moneyFromEngine()).
+  Money money(const QString& column) const { return moneyFromEngine(value(column)); }
   bool boolean(const QString& column) const;
   QDateTime dateTime(const QString& column) const;
   QByteArray bytes(const QString& column) const;

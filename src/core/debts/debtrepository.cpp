@@ -1,7 +1,9 @@
 #include "core/debts/debtrepository.h"
 
+#include "core/db/database.h"
 #include "core/db/dialect.h"
 #include "core/db/statement.h"
+#include "core/order/payments.h"
 
 namespace vh {
 
@@ -13,17 +15,29 @@ constexpr int kAgeLimits[] = {30, 60, 90};
 
 // Each order's debt, party and currency. The engines differ in little but
 // their dates, which are compared as date-time values bound by the caller.
-QString owedOrders(DebtSide side) {
+// A client owes the order sum less his payments; the forwarder owes a
+// carrier the rate agreed with him, in his currency, less the payments made
+// to him. The debt is in kopecks, so that the sums over many orders are exact.
+QString owedOrders(const Dialect& dialect, DebtSide side) {
+  const QString paid = QStringLiteral("COALESCE((SELECT sum(Платежи.Сумма) FROM Платежи "
+                                      "WHERE Платежи.Заявка_ID=Заявки.ID AND Платежи.Сторона=%1), 0)")
+                           .arg(int(side == DebtSide::Clients ? PaymentSide::Client : PaymentSide::Carrier));
   if (side == DebtSide::Clients)
     return QStringLiteral("SELECT ID, Клиент_ID AS Сторона_ID, Валюта_ID, ОкончаниеЗаказа, Маршрут, "
-                          "CASE WHEN ОплатаКлиента=False THEN Сумма ELSE Сумма-СуммаКлиента END AS Долг "
-                          "FROM Заявки");
-  return QStringLiteral("SELECT ID, Исполнитель_ID AS Сторона_ID, Валюта_ID, ОкончаниеЗаказа, Маршрут, "
-                        "CASE WHEN ОплатаИсполнителю=False THEN СуммаИсполнителю ELSE 0 END AS Долг "
-                        "FROM Заявки");
+                          "%1 AS Долг FROM Заявки")
+        .arg(dialect.minorUnits(QStringLiteral("Сумма-") + paid));
+  return QStringLiteral("SELECT ID, Исполнитель_ID AS Сторона_ID, "
+                        "CASE WHEN ВалютаИсполнителя_ID=0 THEN Валюта_ID ELSE ВалютаИсполнителя_ID END AS Валюта_ID, "
+                        "ОкончаниеЗаказа, Маршрут, %1 AS Долг FROM Заявки")
+      .arg(dialect.minorUnits(QStringLiteral("СтавкаИсполнителю-") + paid));
 }
 
-const QString kOwed = QStringLiteral("d.Долг>0.005");
+// A debt is at least a kopeck.
+const QString kOwed = QStringLiteral("d.Долг>0");
+
+Money kopecks(const Statement& q, const QString& column) {
+  return Money::fromMinor(q.integer(column));
+}
 
 } // namespace
 
@@ -76,7 +90,7 @@ Result<QList<DebtGroup>> DebtRepository::groups(DebtSide side, const QDateTime& 
                        "%3"
                        "LEFT JOIN Валюты ON Валюты.ID=g.Валюта_ID\n"
                        "ORDER BY g.Долг DESC, g.Сторона_ID, g.Валюта_ID")
-            .arg(party, owedOrders(side), join, kOwed));
+            .arg(party, owedOrders(m_db.dialect(), side), join, kOwed));
     const QDate today = now.date();
     q.bind(QStringLiteral("Сейчас"), now);
     for (const int limit : kAgeLimits)
@@ -90,9 +104,9 @@ Result<QList<DebtGroup>> DebtRepository::groups(DebtSide side, const QDateTime& 
       g.currencyId = q.integer(QStringLiteral("Валюта_ID"));
       g.currency = q.text(QStringLiteral("Валюта"));
       g.orders = int(q.integer(QStringLiteral("Заказов")));
-      g.debt = q.money(QStringLiteral("Долг"));
+      g.debt = kopecks(q, QStringLiteral("Долг"));
       for (int age = 0; age < kDebtAgeCount; ++age)
-        g.byAge[size_t(age)] = q.money(QStringLiteral("Возраст%1").arg(age));
+        g.byAge[size_t(age)] = kopecks(q, QStringLiteral("Возраст%1").arg(age));
       groups.append(g);
     }
     return groups;
@@ -106,7 +120,7 @@ Result<QList<DebtOrder>> DebtRepository::orders(DebtSide side, qint64 partyId, q
     Statement q(m_db, QStringLiteral("SELECT d.ID, d.ОкончаниеЗаказа, d.Маршрут, d.Долг FROM (%1) d\n"
                                      "WHERE d.Сторона_ID=:Сторона_ID AND d.Валюта_ID+0=:Валюта_ID AND %2\n"
                                      "ORDER BY d.ОкончаниеЗаказа, d.ID")
-                          .arg(owedOrders(side), kOwed));
+                          .arg(owedOrders(m_db.dialect(), side), kOwed));
     q.bind(QStringLiteral("Сторона_ID"), partyId).bind(QStringLiteral("Валюта_ID"), currencyId);
     q.exec();
     QList<DebtOrder> orders;
@@ -116,7 +130,7 @@ Result<QList<DebtOrder>> DebtRepository::orders(DebtSide side, qint64 partyId, q
       if (!q.isNull(QStringLiteral("ОкончаниеЗаказа")))
         o.end = q.dateTime(QStringLiteral("ОкончаниеЗаказа"));
       o.route = q.text(QStringLiteral("Маршрут"));
-      o.debt = q.money(QStringLiteral("Долг"));
+      o.debt = kopecks(q, QStringLiteral("Долг"));
       orders.append(o);
     }
     return orders;

@@ -46,10 +46,10 @@ struct DebtOrder final {
   Money debt;
 };
 
-// Every order, archived ones included, that is not paid in full. A client
-// owes the order sum while unpaid, and what its payment fell short of once
-// marked paid; the forwarder owes a carrier its amount while unpaid. Less
-// than half a kopeck is no debt.
+// Every order, archived ones included, that is not paid in full: a client owes
+// the order sum less his payments, the forwarder owes a carrier the rate
+// agreed with him less its payments, in the carrier's currency. Debts are
+// counted in whole kopecks, so that their sums are exact.
 class DebtRepository final {
 public:
   explicit DebtRepository(Database& db) : m_db(db) {}

@@ -95,6 +95,9 @@ void addOrders(Database& db, Dice& dice, const DemoDataOptions& options, const D
     o.clientRoubles = o.clientPaid ? atRate(o.clientSum, rate) : Money();
     o.carrierRoubles = o.carrierPaid ? atRate(o.carrierSum, rate) : Money();
     o.profit = orderProfit(o.clientRoubles, o.carrierRoubles);
+    // The carrier is agreed the amount paid him; what is unpaid counts at the same rate.
+    o.carrierRate = o.carrierSum;
+    o.margin = atRate(o.sum, rate) - atRate(o.carrierRate, rate);
     const int source = dice.below(int(d.sources.sources.size()));
     const Author& author = dice.pick(d.authors);
 

@@ -46,6 +46,11 @@ Result<void> CurrencyRepository::setProperties(const CurrencyProperties& propert
     Statement drop(m_db, QStringLiteral("UPDATE Валюты SET Курс=0, Обновлено=NULL WHERE ID=:ID AND Код<>:Код"));
     drop.bind(QStringLiteral("ID"), properties.id).bind(QStringLiteral("Код"), properties.code);
     drop.exec();
+    // The rates of the old code's days are another currency's.
+    Statement days(m_db, QStringLiteral("DELETE FROM КурсыВалют WHERE Валюта_ID=:ID AND EXISTS "
+                                        "(SELECT 1 FROM Валюты WHERE ID=:ID AND Код<>:Код)"));
+    days.bind(QStringLiteral("ID"), properties.id).bind(QStringLiteral("Код"), properties.code);
+    days.exec();
     Statement q(m_db, QStringLiteral("UPDATE Валюты SET Код=:Код, Язык=:Язык WHERE ID=:ID"));
     q.bind(QStringLiteral("Код"), properties.code)
         .bind(QStringLiteral("Язык"), properties.language)

@@ -17,21 +17,25 @@ Result<std::optional<OrderRequestData>> OrderRequestRepository::load(qint64 orde
   return attempt([&]() -> std::optional<OrderRequestData> {
     // Outer joins: an order whose driver or vehicle was deleted still gets
     // its route, dates and price on the request.
-    Statement q(m_db, QStringLiteral(
-                          "SELECT Исполнители.Исполнитель, Менеджеры.Менеджер, "
-                          "Исполнители.Телефон AS ТелефонИсполнителя, Исполнители.Факс, "
-                          "Заявки.Создано, НачалоЗаказа, Маршрут, ТС.Наименование AS ТипТС, ПараметрыТС, Экспедиция, "
-                          "Загрузка, Разгрузка, Получатель, ТаможняНазначения, Груз, ОкончаниеЗаказа, Авто.Номер, "
-                          "Водители.Водитель, Водители.Телефон AS ТелефонВодителя, Дополнительно, ЦенаПеревозки, "
-                          "Расчет, Валюты.Валюта "
-                          "FROM Заявки "
-                          "LEFT JOIN Исполнители ON Исполнители.ID=Заявки.Исполнитель_ID "
-                          "LEFT JOIN ТС ON ТС.ID=Заявки.ТипТС_ID "
-                          "LEFT JOIN Авто ON Авто.ID=Заявки.Автомобиль_ID "
-                          "LEFT JOIN Водители ON Водители.ID=Заявки.Водитель_ID "
-                          "LEFT JOIN Менеджеры ON Менеджеры.ID=Заявки.Менеджер_ID "
-                          "LEFT JOIN Валюты ON Валюты.ID=Заявки.Валюта_ID "
-                          "WHERE Заявки.ID=:ID"));
+    Statement q(
+        m_db,
+        QStringLiteral("SELECT Исполнители.Исполнитель, Менеджеры.Менеджер, "
+                       "Исполнители.Телефон AS ТелефонИсполнителя, Исполнители.Факс, "
+                       "Заявки.Создано, НачалоЗаказа, Маршрут, ТС.Наименование AS ТипТС, ПараметрыТС, Экспедиция, "
+                       "Загрузка, Разгрузка, Получатель, ТаможняНазначения, Груз, ОкончаниеЗаказа, Авто.Номер, "
+                       "Водители.Водитель, Водители.Телефон AS ТелефонВодителя, Дополнительно, ЦенаПеревозки, "
+                       "Расчет, Валюты.Валюта, СтавкаИсполнителю, "
+                       "COALESCE(NULLIF(ВалютыИсполнителя.Код, ''), ВалютыИсполнителя.Валюта) AS ВалютаИсполнителя "
+                       "FROM Заявки "
+                       "LEFT JOIN Исполнители ON Исполнители.ID=Заявки.Исполнитель_ID "
+                       "LEFT JOIN ТС ON ТС.ID=Заявки.ТипТС_ID "
+                       "LEFT JOIN Авто ON Авто.ID=Заявки.Автомобиль_ID "
+                       "LEFT JOIN Водители ON Водители.ID=Заявки.Водитель_ID "
+                       "LEFT JOIN Менеджеры ON Менеджеры.ID=Заявки.Менеджер_ID "
+                       "LEFT JOIN Валюты ON Валюты.ID=Заявки.Валюта_ID "
+                       "LEFT JOIN Валюты ВалютыИсполнителя ON ВалютыИсполнителя.ID=CASE "
+                       "WHEN Заявки.ВалютаИсполнителя_ID=0 THEN Заявки.Валюта_ID ELSE Заявки.ВалютаИсполнителя_ID END "
+                       "WHERE Заявки.ID=:ID"));
     q.bind(QStringLiteral("ID"), orderId);
     if (!q.first())
       return std::nullopt;
@@ -60,6 +64,8 @@ Result<std::optional<OrderRequestData>> OrderRequestRepository::load(qint64 orde
     d.freightRate = q.money(QStringLiteral("ЦенаПеревозки"));
     d.cashType = int(q.integer(QStringLiteral("Расчет")));
     d.currency = q.text(QStringLiteral("Валюта"));
+    d.carrierRate = q.money(QStringLiteral("СтавкаИсполнителю"));
+    d.carrierCurrency = q.text(QStringLiteral("ВалютаИсполнителя"));
 
     d.firm = firm;
     Statement phones(m_db, QStringLiteral("SELECT Телефон FROM Фирмы WHERE Фирма=:Фирма ORDER BY ID"));
@@ -69,6 +75,18 @@ Result<std::optional<OrderRequestData>> OrderRequestRepository::load(qint64 orde
     return d;
   });
 }
+
+namespace {
+
+// The carrier sees the price agreed with him, never what the client is
+// charged; only an order without one shows the freight rate as it always did.
+QString carrierPrice(const OrderRequestData& o) {
+  if (o.carrierRate > Money())
+    return o.carrierRate.toString() + u' ' + o.carrierCurrency;
+  return o.freightRate.toShortString() + u' ' + o.currency;
+}
+
+} // namespace
 
 Placeholders requestPlaceholders(const OrderRequestData& o, const Penalties& penalties) {
   const auto at = [](const QDateTime& moment, const QString& format) {
@@ -98,7 +116,7 @@ Placeholders requestPlaceholders(const OrderRequestData& o, const Penalties& pen
       {QStringLiteral("$DRIVER$"), o.driver},
       {QStringLiteral("$DRIVER_PHONE$"), o.driverPhone},
       {QStringLiteral("$MEMO$"), o.memo},
-      {QStringLiteral("$WAY_PRICE$"), o.freightRate.toShortString() + u' ' + o.currency},
+      {QStringLiteral("$WAY_PRICE$"), carrierPrice(o)},
       {QStringLiteral("$CASH_TYPE$"), o.cashType == 0 ? QStringLiteral("Нал") : QStringLiteral("Б/н")},
       {QStringLiteral("$DELAY$"), penalties.delay},
       {QStringLiteral("$EXPIRATION$"), penalties.expiration},

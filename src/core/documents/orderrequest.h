@@ -42,6 +42,10 @@ struct OrderRequestData final {
   QString memo;
   Money freightRate;
   QString currency;
+  // The price agreed with the carrier, zero when none was entered, and its
+  // currency's letter code ("USD"), or its name where it has none.
+  Money carrierRate;
+  QString carrierCurrency;
   int cashType = 0; // 0 cash, anything else bank transfer
 };
 

@@ -13,7 +13,7 @@ namespace {
 
 // Orders asked for in one statement; well below every engine's limit of parameters.
 constexpr qsizetype kChunk = 500;
-constexpr int kColumns = 10;
+constexpr int kColumns = 11;
 // Wider texts wrap onto further lines instead of widening the page.
 constexpr double kWidestText = 40;
 const int kFirstRow = 3;
@@ -30,6 +30,7 @@ SummaryRow readRow(const Statement& q) {
   r.driver = q.text(QStringLiteral("Водитель"));
   r.clientRoubles = q.money(QStringLiteral("СуммаКлиентаРуб"));
   r.profit = q.money(QStringLiteral("Прибыль"));
+  r.margin = q.money(QStringLiteral("Маржа"));
   return r;
 }
 
@@ -46,7 +47,7 @@ Result<QList<SummaryRow>> SummaryRepository::rows(const QList<qint64>& ids) {
       // Outer joins: an order whose driver or source was deleted is still listed.
       Statement q(m_db, QStringLiteral("SELECT Заявки.ID, НачалоЗаказа, Клиенты.Организация, Заказчики.ФИО, "
                                        "Источники.Наименование AS Источник, Маршрут, "
-                                       "Исполнители.Исполнитель, Водители.Водитель, СуммаКлиентаРуб, Прибыль "
+                                       "Исполнители.Исполнитель, Водители.Водитель, СуммаКлиентаРуб, Прибыль, Маржа "
                                        "FROM Заявки "
                                        "LEFT JOIN Клиенты ON Клиенты.ID=Заявки.Клиент_ID "
                                        "LEFT JOIN Заказчики ON Заказчики.ID=Заявки.Заказчик_ID "
@@ -95,11 +96,11 @@ Result<QByteArray> writeSummary(const QList<SummaryRow>& rows) {
   head.middle = true;
   head.wrap = true;
   head.box = true;
-  const QString heads[kColumns] = {QStringLiteral("№ заказа"),     QStringLiteral("Начало заказа"),
-                                   QStringLiteral("Клиент"),       QStringLiteral("Заказчик"),
-                                   QStringLiteral("Источник"),     QStringLiteral("Описание маршрута"),
-                                   QStringLiteral("Исполнитель"),  QStringLiteral("Водитель"),
-                                   QStringLiteral("Клиент, руб."), QStringLiteral("Прибыль, руб.")};
+  const QString heads[kColumns] = {
+      QStringLiteral("№ заказа"),      QStringLiteral("Начало заказа"), QStringLiteral("Клиент"),
+      QStringLiteral("Заказчик"),      QStringLiteral("Источник"),      QStringLiteral("Описание маршрута"),
+      QStringLiteral("Исполнитель"),   QStringLiteral("Водитель"),      QStringLiteral("Клиент, руб."),
+      QStringLiteral("Прибыль, руб."), QStringLiteral("Маржа")};
   double widths[kColumns];
   for (int c = 0; c < kColumns; ++c) {
     sheet.text(2, c + 1, heads[c], head);
@@ -121,6 +122,7 @@ Result<QByteArray> writeSummary(const QList<SummaryRow>& rows) {
   int r = kFirstRow - 1;
   Money clientSum;
   Money profitSum;
+  Money marginSum;
   QList<QStringList> texts;
   for (const SummaryRow& row : rows) {
     ++r;
@@ -132,8 +134,10 @@ Result<QByteArray> writeSummary(const QList<SummaryRow>& rows) {
       sheet.text(r, c + 2, cells[c], text);
     sheet.amount(r, 9, row.clientRoubles, money);
     sheet.amount(r, 10, row.profit, money);
+    sheet.amount(r, 11, row.margin, money);
     clientSum += row.clientRoubles;
     profitSum += row.profit;
+    marginSum += row.margin;
     texts.append(cells);
 
     widths[0] = std::max(widths[0], XlsxSheet::fittingWidth(cells[0]));
@@ -143,6 +147,7 @@ Result<QByteArray> writeSummary(const QList<SummaryRow>& rows) {
       widths[c + 1] = std::max(widths[c + 1], std::min(kWidestText, XlsxSheet::fittingWidth(cells[c])));
     widths[8] = std::max(widths[8], XlsxSheet::fittingWidth(row.clientRoubles.toPlainString()) + 2);
     widths[9] = std::max(widths[9], XlsxSheet::fittingWidth(row.profit.toPlainString()) + 2);
+    widths[10] = std::max(widths[10], XlsxSheet::fittingWidth(row.margin.toPlainString()) + 2);
   }
   const int last = r;
 
@@ -162,12 +167,14 @@ Result<QByteArray> writeSummary(const QList<SummaryRow>& rows) {
   if (last >= kFirstRow) {
     sheet.amountFormula(sums, 9, QStringLiteral("=SUM(I%1:I%2)").arg(kFirstRow).arg(last), clientSum, sum);
     sheet.amountFormula(sums, 10, QStringLiteral("=SUM(J%1:J%2)").arg(kFirstRow).arg(last), profitSum, sum);
+    sheet.amountFormula(sums, 11, QStringLiteral("=SUM(K%1:K%2)").arg(kFirstRow).arg(last), marginSum, sum);
   } else {
-    sheet.amount(sums, 9, Money(), sum);
-    sheet.amount(sums, 10, Money(), sum);
+    for (const int column : {9, 10, 11})
+      sheet.amount(sums, column, Money(), sum);
   }
   widths[8] = std::max(widths[8], XlsxSheet::fittingWidth(clientSum.toPlainString(), 11, true) + 2);
   widths[9] = std::max(widths[9], XlsxSheet::fittingWidth(profitSum.toPlainString(), 11, true) + 2);
+  widths[10] = std::max(widths[10], XlsxSheet::fittingWidth(marginSum.toPlainString(), 11, true) + 2);
 
   for (int c = 0; c < kColumns; ++c)
     sheet.columnWidth(c + 1, widths[c]);

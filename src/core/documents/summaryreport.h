@@ -25,6 +25,7 @@ struct SummaryRow final {
   QString driver;
   Money clientRoubles;
   Money profit;
+  Money margin; // negative for an order that loses money
 };
 
 class SummaryRepository final {
@@ -39,7 +40,7 @@ private:
 };
 
 // The summary spreadsheet (.xlsx bytes): title, column titles with a filter,
-// one row per order and the sums of the rouble columns.
+// one row per order and the sums of the rouble columns (client, profit, margin).
 Result<QByteArray> writeSummary(const QList<SummaryRow>& rows);
 
 } // namespace vh

@@ -36,4 +36,23 @@ Money orderProfit(Money clientRoubles, Money carrierRoubles) {
   return std::max(Money(), clientRoubles - carrierRoubles);
 }
 
+std::optional<Money> sideRoubles(Money due, const QList<Payment>& payments, std::optional<double> latestRate) {
+  const PaymentTotals totals = paymentTotals(payments);
+  const Money rest = remainingDue(totals, due);
+  if (rest.isZero())
+    return totals.roubles;
+  if (!latestRate)
+    return std::nullopt;
+  const std::optional<Money> restRoubles = rest.times(*latestRate);
+  if (!restRoubles)
+    return std::nullopt;
+  return totals.roubles + *restRoubles;
+}
+
+std::optional<Money> orderMargin(std::optional<Money> clientRoubles, std::optional<Money> carrierRoubles) {
+  if (!clientRoubles || !carrierRoubles)
+    return std::nullopt;
+  return *clientRoubles - *carrierRoubles;
+}
+
 } // namespace vh

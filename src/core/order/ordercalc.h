@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/money.h"
+#include "core/order/payments.h"
 
 #include <QDateTime>
 #include <QList>
@@ -27,5 +28,15 @@ std::optional<Money> clientDebt(bool clientPaid, Money orderSum, Money clientSum
 
 // The forwarder's profit in roubles: received minus paid out, never below 0.
 Money orderProfit(Money clientRoubles, Money carrierRoubles);
+
+// What one side's price comes to in roubles: what is paid at the payments'
+// own rates, what is still to pay at latestRate (roubles per unit of the
+// side's currency). Nothing when a part is still to pay and no rate is known.
+std::optional<Money> sideRoubles(Money due, const QList<Payment>& payments, std::optional<double> latestRate);
+
+// What the order earns in roubles, negative when it loses: the client's
+// order sum less the carrier's rate, each as sideRoubles() gives it. Nothing
+// when either side's cannot be known.
+std::optional<Money> orderMargin(std::optional<Money> clientRoubles, std::optional<Money> carrierRoubles);
 
 } // namespace vh

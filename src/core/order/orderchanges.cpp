@@ -56,6 +56,8 @@ const QStringList& trackedCaptions() {
       QStringLiteral("Дата оплаты исполнителю"),
       QStringLiteral("Сумма исполнителю в рублях"),
       QStringLiteral("Прибыль"),
+      QStringLiteral("Ставка исполнителю"),
+      QStringLiteral("Валюта исполнителя"),
   };
   return captions;
 }
@@ -97,6 +99,8 @@ QStringList trackedTexts(const OrderInput& o) {
       journalDate(o.carrierPaymentDate),
       journalAmount(o.carrierRoubles),
       journalAmount(o.profit),
+      journalAmount(o.carrierRate),
+      o.shown.carrierCurrency,
   };
 }
 

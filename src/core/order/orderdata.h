@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/money.h"
+#include "core/order/payments.h"
 
 #include <QDateTime>
 #include <QList>
@@ -62,6 +63,9 @@ struct OrderLinks {
   qint64 managerId = 0;
   qint64 currencyId = 0;
   qint64 tariffId = 0;
+  // The currency of the price agreed with the carrier; 0 in a row written
+  // without one, which means the order's currency.
+  qint64 carrierCurrencyId = 0;
 };
 
 // One order as Заявки keeps it: its texts, its rows, its times and its money.
@@ -81,7 +85,13 @@ struct OrderRecord : OrderTexts, OrderLinks {
   Money carrierSum;
   QDate carrierPaymentDate;
   Money carrierRoubles;
+  // The price agreed with the carrier, in its own currency: what the request
+  // to the carrier shows and what the forwarder owes him.
+  Money carrierRate;
   Money profit;
+  // What the order earns in roubles as it was saved, negative for a loss
+  // (see orderMargin()).
+  Money margin;
   bool done = false; // archived
 };
 
@@ -99,12 +109,17 @@ struct OrderChoiceTexts final {
   QString sourceDetail; // the advertising channel or dispatcher
   QString currency;
   QString tariff;
+  QString carrierCurrency;
 };
 
 // An order as the editor saves it: the record with its files and expenses.
 struct OrderInput final : OrderRecord {
   QList<AttachmentEntry> attachments;
   QList<ExpenseLine> expenses;
+  // The payments as the order has them now. A side marked paid without any
+  // (an order written by a caller that knows only the marks) is stored with
+  // one payment of its marked amount.
+  OrderPayments payments;
   OrderChoiceTexts shown;
 };
 
@@ -121,6 +136,11 @@ struct StoredOrder final : OrderRecord {
 // and expenses, but a new trip is not paid yet. (It is stored active whatever
 // the source's archive mark: saving inserts it as a new order.)
 StoredOrder unpaidCopy(StoredOrder order);
+
+// The payments to store for an order: its list, and for a side marked paid
+// with an amount but without payments, one payment of that amount, its
+// rouble amount and its date.
+OrderPayments paymentsToStore(const OrderInput& order);
 
 // Who registered an order, when, and whether it is archived.
 struct OrderProperties final {

@@ -7,6 +7,8 @@
 #include "core/journal/journalled.h"
 #include "core/order/attachmentcopies.h"
 
+#include <cmath>
+#include <functional>
 #include <variant>
 
 namespace vh {
@@ -64,6 +66,9 @@ const OrderColumn kOrderColumns[] = {
     {"ОплатаИсполнителю", &OrderRecord::carrierPaid},
     {"ДатаОплатыИсполнителю", &OrderRecord::carrierPaymentDate, &OrderRecord::carrierPaid},
     {"Прибыль", &OrderRecord::profit},
+    {"СтавкаИсполнителю", &OrderRecord::carrierRate},
+    {"ВалютаИсполнителя_ID", &OrderRecord::carrierCurrencyId},
+    {"Маржа", &OrderRecord::margin},
     {"Дополнительно", &OrderRecord::comment},
     {"Done", &OrderRecord::done},
 };
@@ -78,7 +83,19 @@ const QStringList& columnNames() {
   return names;
 }
 
-void bindOrder(Statement& statement, const OrderRecord& order) {
+// An order as it is stored. A caller that knows only the amount for the
+// carrier (an older part of the program, the demo data) agreed that amount
+// with him, in the order's currency.
+OrderRecord agreedWithCarrier(OrderRecord order) {
+  if (order.carrierRate.isZero() && order.carrierSum > Money())
+    order.carrierRate = order.carrierSum;
+  if (order.carrierCurrencyId == 0)
+    order.carrierCurrencyId = order.currencyId;
+  return order;
+}
+
+void bindOrder(Statement& statement, const OrderRecord& input) {
+  const OrderRecord order = agreedWithCarrier(input);
   for (qsizetype n = 0; n < columnNames().size(); ++n) {
     const OrderColumn& column = kOrderColumns[n];
     const QVariant value = std::visit(
@@ -186,6 +203,7 @@ const Link kLinks[] = {
     {&OrderLinks::dispatcherId, "Диспетчеры", "ФИО диспетчера", &OrderChoiceTexts::sourceDetail},
     {&OrderLinks::currencyId, "Валюты", "Валюта", &OrderChoiceTexts::currency},
     {&OrderLinks::tariffId, "Тарифы", "Тариф", &OrderChoiceTexts::tariff},
+    {&OrderLinks::carrierCurrencyId, "Валюты", "Валюта исполнителя", &OrderChoiceTexts::carrierCurrency},
 };
 
 // A statement prepared when first used: most saves have no file to store
@@ -199,12 +217,34 @@ public:
       m_statement.emplace(m_db, m_sql);
     return &*m_statement;
   }
+  Statement& operator*() { return *operator->(); }
 
 private:
   Database& m_db;
   QString m_sql;
   std::optional<Statement> m_statement;
 };
+
+// Deletes the rows of one of the order's tables that dropped() picks: all are
+// read first, then deleted, so that no read is open while rows go. table and
+// columns (what dropped() reads besides the ID) are the program's own
+// identifiers; a file's content is never read for it.
+void deleteChildRows(Database& db, const QString& table, const QString& columns, qint64 orderId,
+                     const std::function<bool(const Statement&)>& dropped) {
+  Statement stored(db, QStringLiteral("SELECT ID%1 FROM %2 WHERE Заявка_ID=:Заявка_ID").arg(columns, table));
+  stored.bind(kOrderId, orderId);
+  stored.exec();
+  QList<qint64> ids;
+  while (stored.next()) {
+    if (dropped(stored))
+      ids.append(stored.integer(kId));
+  }
+  Statement remove(db, QStringLiteral("DELETE FROM %1 WHERE ID=:ID").arg(table));
+  for (const qint64 id : ids) {
+    remove.bind(kId, id);
+    remove.exec();
+  }
+}
 
 // A file added to an order, as it is stored: its name and its bytes.
 struct NewAttachment final {
@@ -288,19 +328,9 @@ void OrderRepository::removeDroppedAttachments(qint64 orderId, const OrderInput&
     if (!entry.isNew())
       kept.append(entry.text);
   }
-  Statement stored(m_db, QStringLiteral("SELECT ID, Описание FROM Файлы WHERE Заявка_ID=:Заявка_ID"));
-  stored.bind(kOrderId, orderId);
-  stored.exec();
-  QList<qint64> removed;
-  while (stored.next()) {
-    if (!kept.contains(stored.text(QStringLiteral("Описание")), Qt::CaseInsensitive))
-      removed.append(stored.integer(kId));
-  }
-  Statement remove(m_db, QStringLiteral("DELETE FROM Файлы WHERE ID=:ID"));
-  for (const qint64 id : removed) {
-    remove.bind(kId, id);
-    remove.exec();
-  }
+  deleteChildRows(m_db, QStringLiteral("Файлы"), QStringLiteral(", Описание"), orderId, [&](const Statement& stored) {
+    return !kept.contains(stored.text(QStringLiteral("Описание")), Qt::CaseInsensitive);
+  });
 }
 
 void OrderRepository::storeExpenses(qint64 orderId, const OrderInput& order, bool storedBefore) {
@@ -333,9 +363,97 @@ void OrderRepository::storeExpenses(qint64 orderId, const OrderInput& order, boo
   }
 }
 
+namespace {
+
+// The columns of a payment that a save writes, bound from the payment.
+void bindPayment(Statement& statement, const Payment& p) {
+  statement.bind(QStringLiteral("Дата"), QDateTime(p.date, QTime(0, 0)))
+      .bind(QStringLiteral("Сумма"), p.amount)
+      // Six decimals, as the server keeps rates: both engines hold the same.
+      .bind(QStringLiteral("Курс"), std::round(p.rate * 1e6) / 1e6)
+      .bind(QStringLiteral("СуммаРуб"), p.roubles)
+      .bind(QStringLiteral("РублиВручную"), p.roublesTyped)
+      .bind(QStringLiteral("Документ"), p.document);
+}
+
+} // namespace
+
+void OrderRepository::storePayments(qint64 orderId, const OrderInput& order, bool storedBefore) {
+  const OrderPayments payments = paymentsToStore(order);
+  if (storedBefore) {
+    QList<qint64> kept;
+    for (const QList<Payment>* side : {&payments.client, &payments.carrier}) {
+      for (const Payment& p : *side)
+        kept.append(p.id);
+    }
+    deleteChildRows(m_db, QStringLiteral("Платежи"), QString(), orderId,
+                    [&](const Statement& stored) { return !kept.contains(stored.integer(kId)); });
+  }
+  Prepared update(m_db, QStringLiteral("UPDATE Платежи SET Дата=:Дата, Сумма=:Сумма, Курс=:Курс, СуммаРуб=:СуммаРуб, "
+                                       "РублиВручную=:РублиВручную, Документ=:Документ "
+                                       "WHERE ID=:ID AND Заявка_ID=:Заявка_ID"));
+  Prepared insert(m_db, QStringLiteral("INSERT INTO Платежи (Заявка_ID, Сторона, Дата, Сумма, Курс, СуммаРуб, "
+                                       "РублиВручную, Документ, Источник, СтрокаИсточника, Автор_ID) "
+                                       "VALUES (:Заявка_ID, :Сторона, :Дата, :Сумма, :Курс, :СуммаРуб, "
+                                       ":РублиВручную, :Документ, :Источник, :СтрокаИсточника, :Автор_ID)"));
+  for (const PaymentSide side : {PaymentSide::Client, PaymentSide::Carrier}) {
+    for (const Payment& p : payments.of(side)) {
+      if (p.id != 0 && storedBefore) {
+        bindPayment(*update, p);
+        update->bind(kId, p.id).bind(kOrderId, orderId);
+        update->exec();
+        continue;
+      }
+      bindPayment(*insert, p);
+      insert->bind(kOrderId, orderId)
+          .bind(QStringLiteral("Сторона"), int(side))
+          .bind(QStringLiteral("Источник"), p.source)
+          .bind(QStringLiteral("СтрокаИсточника"), p.sourceLine)
+          .bind(QStringLiteral("Автор_ID"), p.authorId);
+      insert->exec();
+    }
+  }
+}
+
+Result<OrderPayments> OrderRepository::payments(qint64 orderId) {
+  return attempt([&] {
+    Statement q(m_db, QStringLiteral("SELECT Платежи.ID, Сторона, Дата, Сумма, Курс, СуммаРуб, РублиВручную, "
+                                     "Документ, Источник, СтрокаИсточника, Автор_ID, Платежи.Создано, "
+                                     "Пользователи.ФИО "
+                                     "FROM Платежи LEFT JOIN Пользователи ON Пользователи.ID=Платежи.Автор_ID "
+                                     "WHERE Заявка_ID=:Заявка_ID ORDER BY Дата, Платежи.ID"));
+    q.bind(kOrderId, orderId);
+    q.exec();
+    OrderPayments out;
+    while (q.next()) {
+      Payment p;
+      p.id = q.integer(kId);
+      if (!q.isNull(QStringLiteral("Дата")))
+        p.date = q.dateTime(QStringLiteral("Дата")).date();
+      p.amount = q.money(QStringLiteral("Сумма"));
+      p.rate = q.number(QStringLiteral("Курс"));
+      p.roubles = q.money(QStringLiteral("СуммаРуб"));
+      p.roublesTyped = q.boolean(QStringLiteral("РублиВручную"));
+      p.document = q.text(QStringLiteral("Документ"));
+      p.source = q.text(QStringLiteral("Источник"));
+      p.sourceLine = int(q.integer(QStringLiteral("СтрокаИсточника")));
+      p.authorId = q.integer(QStringLiteral("Автор_ID"));
+      p.author = q.text(QStringLiteral("ФИО"));
+      p.created = q.dateTime(QStringLiteral("Создано"));
+      out.of(q.integer(QStringLiteral("Сторона")) == int(PaymentSide::Carrier) ? PaymentSide::Carrier
+                                                                               : PaymentSide::Client)
+          .append(p);
+    }
+    return out;
+  });
+}
+
 Result<qint64> OrderRepository::insert(const OrderInput& order, const OrderStamp& stamp, JournalWriter& journal) {
-  const auto entry = [&stamp](qint64 id) {
-    return JournalRecord(QStringLiteral("Создание заказа № %1").arg(id), {}, stamp.created);
+  // The payments the user entered are named in the entry, as an edit names them.
+  QStringList paymentLines = paymentChangeLines(PaymentSide::Client, {}, order.payments.client, order.shown.currency);
+  paymentLines += paymentChangeLines(PaymentSide::Carrier, {}, order.payments.carrier, order.shown.carrierCurrency);
+  const auto entry = [&stamp, &paymentLines](qint64 id) {
+    return JournalRecord(QStringLiteral("Создание заказа № %1").arg(id), paymentLines, stamp.created);
   };
   const Result<QList<NewAttachment>> files = readNewAttachments(order);
   if (!files)
@@ -351,6 +469,7 @@ Result<qint64> OrderRepository::insert(const OrderInput& order, const OrderStamp
     const qint64 id = insert.insert();
     storeNewAttachments(m_db, id, *files);
     storeExpenses(id, order, false);
+    storePayments(id, order, false);
     return id;
   });
 }
@@ -384,12 +503,13 @@ Result<void> OrderRepository::update(qint64 orderId, const StoredOrder& loaded, 
     removeDroppedAttachments(orderId, order);
     storeNewAttachments(m_db, orderId, *files);
     storeExpenses(orderId, order, true);
+    storePayments(orderId, order, true);
   });
 }
 
 Result<void> OrderRepository::remove(qint64 orderId, JournalWriter& journal) {
   return journalled(m_db, journal, QStringLiteral("Удаление заказа № %1").arg(orderId), [&] {
-    for (const char* table : {"Расходные", "Файлы"}) {
+    for (const char* table : {"Расходные", "Файлы", "Платежи"}) {
       Statement children(m_db,
                          QStringLiteral("DELETE FROM %1 WHERE Заявка_ID=:Заявка_ID").arg(QString::fromUtf8(table)));
       children.bind(kOrderId, orderId);

@@ -35,6 +35,8 @@ public:
   Result<std::optional<StoredOrder>> load(qint64 orderId);
   // The amounts of the expenses stored for the order, by expense kind.
   Result<QHash<qint64, Money>> expenses(qint64 orderId);
+  // The order's payments of both sides, in the order they were made.
+  Result<OrderPayments> payments(qint64 orderId);
   // The names of the order's stored files.
   Result<QStringList> attachmentNames(qint64 orderId);
   // A stored file's content, or nothing when the order has no file of that name.
@@ -68,6 +70,8 @@ private:
   QStringList storedAttachments(qint64 orderId);
   // storedBefore: the order may have expense rows already (an update).
   void storeExpenses(qint64 orderId, const OrderInput& order, bool storedBefore);
+  // Deletes the payments no longer listed, changes the changed ones and adds the new.
+  void storePayments(qint64 orderId, const OrderInput& order, bool storedBefore);
 
   Database& m_db;
 };

@@ -22,8 +22,9 @@ struct StoredRate final {
 };
 
 // The rate of an order currency on a payment date, in roubles per unit. A
-// currency without a letter code is the rouble itself. The last rate fetched
-// is kept with the currency, so a second look-up for the same day asks no one.
+// currency without a letter code is the rouble itself. Every rate fetched is
+// kept for its day (and the last one with the currency as well), so payments
+// on several days each find theirs and a second look-up asks no one.
 // Asking the service is the caller's part: it is slow and belongs on a thread
 // of its own, while these statements run on the connection's.
 class CurrencyRates final {
@@ -32,8 +33,11 @@ public:
 
   // The rouble, the rate stored for this very day, or what to ask for.
   Result<StoredRate> stored(const QString& currency, const QDate& paymentDate);
-  // Keeps a fetched rate, per unit and unrounded, as the currency's rate of that day.
+  // Keeps a fetched rate, per unit, as the currency's rate of that day.
   Result<void> store(qint64 currencyId, const QDate& paymentDate, double rate);
+  // The newest rate kept for the currency, 1 for the rouble; nothing when
+  // none was ever fetched.
+  Result<std::optional<double>> latest(qint64 currencyId);
 
 private:
   Database& m_db;

@@ -20,7 +20,7 @@ const QString kRegisterSelect =
                    "Авто.Номер, Водители.Водитель, Сумма, Валюты.Валюта, СуммаКлиента, СуммаКлиентаРуб, "
                    "СуммаИсполнителюРуб, Прибыль, Пользователи.ФИО AS Автор, Пользователи.Цвет, "
                    "Заявки.Клиент_ID, Заявки.Заказчик_ID, Заявки.ТипТС_ID, Заявки.Исполнитель_ID, "
-                   "Заявки.Автомобиль_ID, Заявки.Водитель_ID, Заявки.Валюта_ID, Заявки.Creator_ID\n"
+                   "Заявки.Автомобиль_ID, Заявки.Водитель_ID, Заявки.Валюта_ID, Заявки.Creator_ID, Заявки.Маржа\n"
                    "FROM Заявки\n"
                    "LEFT JOIN Клиенты ON Клиенты.ID=Заявки.Клиент_ID\n"
                    "LEFT JOIN Заказчики ON Заказчики.ID=Заявки.Заказчик_ID\n"
@@ -178,6 +178,7 @@ public:
     r.clientRub = c.money(16);
     r.carrierRub = c.money(17);
     r.profit = c.money(18);
+    r.margin = c.money(29);
     r.texts[RegisterRow::Author] = m_authors(c, 28, 19, texts);
     r.texts[RegisterRow::ColorText] = m_colors(c, 28, 20, texts);
   }

@@ -58,6 +58,7 @@ struct RegisterRow final {
   Money clientRub;
   Money carrierRub;
   Money profit;
+  Money margin; // negative for an order that loses money
   // Its texts by their place in the register's texts.
   std::array<RegisterTexts::Ref, TextCount> texts{};
 

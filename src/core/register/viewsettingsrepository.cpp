@@ -10,7 +10,7 @@ namespace vh {
 
 namespace {
 
-// The 39 rows in their stored order: width and shown flag per column, then the bands.
+// The 41 rows in their stored order: width and shown flag per column, then the bands.
 QList<QPair<QString, int>> toRows(const ViewSettings& settings) {
   QList<QPair<QString, int>> rows;
   for (int n = 0; n < kRegisterColumnCount; ++n) {

@@ -23,12 +23,9 @@ namespace vh {
 class AppContext;
 class ExpenseGrid;
 class MoneyField;
-class RoubleConversion;
+class PaymentGrid;
 
-// Whose payment: the client's to the forwarder, or the forwarder's to the carrier.
-enum class PaymentSide { Client, Carrier };
-
-// One side's payment as the page shows it.
+// One side's payments as the page sums them up.
 struct PaymentMark final {
   bool paid = false;
   Money sum;
@@ -38,8 +35,11 @@ struct PaymentMark final {
 
 // The order's money ("Оплата"): currency, form of payment, tariff and its
 // freight rate, the additional expenses and the order sum they give, the
-// payments of both sides with their rouble amounts at the rate of the
-// payment date, the client's debt and the profit. What the user changes is
+// price agreed with the carrier in its own currency, the payments of both
+// sides, each with its rouble amount at the rate of its own date, the
+// client's debt and the profit. A side's amount, rouble amount, paid mark
+// and date are what its payments add up to: the mark is set while they
+// cover what is due. What the user changes is
 // recomputed at once; what the editor fills in is shown as given, only the
 // debt follows it. Its fill methods throw Failure: the editor runs them
 // guarded.
@@ -51,8 +51,9 @@ public:
   ~MoneyPage() override;
 
   void attach(AppContext& context, const Ui::OrderEditor& ui);
-  // After the user's rights were applied: "Пересчитать" goes with the rouble
-  // field it fills.
+  // After the user's rights were applied: "Пересчитать" and the payments'
+  // rouble columns go with the rouble field, the payments list and the
+  // carrier's rate with the side's amount.
   void followRights();
 
   // The expense kinds, currencies and tariffs afresh, nothing chosen.
@@ -70,12 +71,24 @@ public:
   void setTariff(qint64 tariffId, qint64 currencyId);
   Money freightRate() const;
   void setFreightRate(Money rate);
+  // The price agreed with the carrier and its currency, which follows the
+  // order's currency until the user chooses another; 0 is the order's.
+  Money carrierRate() const;
+  void setCarrierRate(Money rate);
+  qint64 carrierCurrencyId() const;
+  void setCarrierCurrencyId(qint64 id);
+  QString carrierCurrencyText() const;
   Money sum() const;
   void setSum(Money sum);
   PaymentMark payment(PaymentSide side) const;
   void setPayment(PaymentSide side, const PaymentMark& mark);
+  // The payments as stored (none for a new order); the sums follow them.
+  void setPayments(const OrderPayments& payments);
+  OrderPayments payments() const;
   Money profit() const;
   void setProfit(Money profit);
+  Money margin() const;
+  void setMargin(Money margin);
   // Ticks the kinds stored with an amount above 0.
   void setExpenseAmounts(const QHash<qint64, Money>& amounts);
   QList<ExpenseLine> expenses() const;
@@ -92,13 +105,21 @@ private:
     QDateEdit* date;
     MoneyField* roubles;
     QPushButton* convert;
-    RoubleConversion* conversion;
+    PaymentGrid* payments;
+    QWidget* list; // the payments' caption, grid and buttons
+    QPushButton* add;
+    QPushButton* remove;
   };
   const Side& side(PaymentSide which) const { return which == PaymentSide::Client ? m_client : m_carrier; }
+  // What the side's payments are to cover: the order sum, or the carrier's rate.
+  Money due(PaymentSide which) const;
+  // The side's sums, mark and date as its payments give them.
+  void showPayments(PaymentSide which);
 
   void style(const Ui::OrderEditor& ui);
   void applyCurrency();
   void setCurrencySuffix(const QString& currency);
+  void setCarrierCurrencySuffix();
   void currencyChanged();
   void tariffChanged();
   // The freight rate the chosen tariff gives in the chosen currency.
@@ -106,8 +127,11 @@ private:
   void expenseTicked(int row, bool ticked);
   void recalculateSum();
   void recalculateProfit();
-  void showDebt();
-  void paymentToggled(PaymentSide which, bool copyOrderSum);
+  // The client's debt and the margin, as the amounts now stand.
+  void showResult();
+  void showMargin();
+  void paymentToggled(PaymentSide which);
+  void addPayment(PaymentSide which);
 
   AppContext* m_context = nullptr;
   std::optional<OrderLookups> m_lookups;
@@ -115,6 +139,12 @@ private:
   QComboBox* m_cashType = nullptr;
   QComboBox* m_tariff = nullptr;
   MoneyField* m_freightRate = nullptr;
+  MoneyField* m_carrierRate = nullptr;
+  QLabel* m_carrierRateLabel = nullptr;
+  QComboBox* m_carrierCurrency = nullptr;
+  // The order currency shown before the last change: a carrier currency
+  // still equal to it follows the next one.
+  qint64 m_orderCurrencyBefore = 0;
   ExpenseGrid* m_expenses = nullptr;
   MoneyField* m_sum = nullptr;
   Side m_client{};
@@ -122,6 +152,7 @@ private:
   QLabel* m_debtLabel = nullptr;
   MoneyField* m_debt = nullptr;
   MoneyField* m_profit = nullptr;
+  MoneyField* m_margin = nullptr;
   // The default rate of the tariff and currency chosen last: a rate still
   // equal to it was not typed by the user and follows the next tariff.
   Money m_tariffDefault;

@@ -212,6 +212,9 @@ QList<OrderEditor::Binding> OrderEditor::bindings() {
       payment(PaymentSide::Carrier, &OrderRecord::carrierPaid, &OrderRecord::carrierSum,
               &OrderRecord::carrierPaymentDate, &OrderRecord::carrierRoubles),
       field(&OrderRecord::profit, money, &MoneyPage::profit, &MoneyPage::setProfit),
+      field(&OrderRecord::carrierRate, money, &MoneyPage::carrierRate, &MoneyPage::setCarrierRate),
+      field(&OrderRecord::carrierCurrencyId, money, &MoneyPage::carrierCurrencyId, &MoneyPage::setCarrierCurrencyId),
+      field(&OrderRecord::margin, money, &MoneyPage::margin, &MoneyPage::setMargin),
   };
 }
 
@@ -236,13 +239,14 @@ OrderInput OrderEditor::collectInput() const {
     binding.collect(o);
   o.attachments = ui.Attachments->attachments();
   o.expenses = ui.PaymentSheet->expenses();
+  o.payments = ui.PaymentSheet->payments();
   const CarrierPart* carrier = ui.TransportGroup;
   o.shown = {ui.ClientGroup->clientText(),   ui.ClientGroup->contactPersonText(),
              selectedComboText(ui.AutoType), carrier->carrierText(),
              carrier->vehicleText(),         carrier->driverText(),
              carrier->managerText(),         ui.SourceGroup->sourceText(),
              ui.SourceGroup->detailText(),   ui.PaymentSheet->currencyText(),
-             ui.PaymentSheet->tariffText()};
+             ui.PaymentSheet->tariffText(),  ui.PaymentSheet->carrierCurrencyText()};
   return o;
 }
 
@@ -290,6 +294,8 @@ bool OrderEditor::prepareNewOrder() {
     blank.cashType = -1;
     blank.start = blank.end = QDateTime(Clock::today(), currentMinute());
     fill(blank);
+    m_loadedPayments = {};
+    ui.PaymentSheet->setPayments(m_loadedPayments);
     ui.TermsGroup->showTotalUndetermined();
     ui.Attachments->setStored(0, {});
     ui.GoToDone->hide();
@@ -332,6 +338,8 @@ bool OrderEditor::loadOrder(qint64 orderId, Opening opening) {
     fillLists();
     fill(order);
     ui.PaymentSheet->setExpenseAmounts(unwrap(m_repository.expenses(order.id)));
+    m_loadedPayments = duplicate ? OrderPayments() : unwrap(m_repository.payments(order.id));
+    ui.PaymentSheet->setPayments(m_loadedPayments);
     ui.Attachments->setStored(order.id, duplicate ? QStringList() : stored->attachments);
     ui.GoToDone->show();
     // An archived order can be looked at, not saved.
@@ -363,7 +371,8 @@ QStringList OrderEditor::expenseState(const OrderInput& order) {
 void OrderEditor::reject() {
   // An archived order cannot be saved, so there is nothing to ask.
   const OrderInput order = collectInput();
-  const bool changed = !m_openedState.isEmpty() && trackedTexts(order) + expenseState(order) != m_openedState;
+  const bool changed = !m_openedState.isEmpty() && (trackedTexts(order) + expenseState(order) != m_openedState ||
+                                                    order.payments != m_loadedPayments);
   if (msg::mayCloseUnsaved(this, changed && m_ui->OKBtn->isEnabled(), QStringLiteral("Сохранить изменения в заказе?"),
                            [this] { save(); }))
     QDialog::reject();
@@ -458,8 +467,12 @@ void OrderEditor::save() {
     else
       saved = id.error();
   } else {
-    saved = m_repository.update(m_orderId, m_loaded, order, changeLines(m_snapshot, trackedTexts(order)),
-                                m_context.journal());
+    QStringList changes = changeLines(m_snapshot, trackedTexts(order));
+    changes +=
+        paymentChangeLines(PaymentSide::Client, m_loadedPayments.client, order.payments.client, order.shown.currency);
+    changes += paymentChangeLines(PaymentSide::Carrier, m_loadedPayments.carrier, order.payments.carrier,
+                                  order.shown.carrierCurrency);
+    saved = m_repository.update(m_orderId, m_loaded, order, changes, m_context.journal());
   }
   QApplication::restoreOverrideCursor();
   if (!saved) {

@@ -123,6 +123,9 @@ private:
   qint64 m_orderId = 0;
   // The order as loaded: a save finding it changed since is refused.
   StoredOrder m_loaded;
+  // The payments as the order was opened with: the journal names what was
+  // added and removed since.
+  OrderPayments m_loadedPayments;
   // The tracked fields as the order was opened; the journal lists what differs.
   QStringList m_snapshot;
   QStringList m_openedState;

@@ -15,14 +15,15 @@ namespace {
 const char* const kHeaders[kRegisterColumnCount] = {
     "№ заказа", "Начало",       "Окончание",         "Клиент",      "Заказчик", "Тип транспорта", "Маршрут",
     "Груз",     "Получатель",   "Экспедиция",        "Исполнитель", "Номер ТС", "Водитель",       "Сумма заказа",
-    "Валюта",   "Клиент, руб.", "Исполнителю, руб.", "Прибыль",     "Автор"};
+    "Валюта",   "Клиент, руб.", "Исполнителю, руб.", "Прибыль",     "Автор",    "Маржа, руб."};
 
 // Rows from which a register shown before is freed on a pool thread.
 constexpr size_t kFreedBeside = 10000;
 
 bool isNumeric(int column) {
   return column == RegisterModel::ColId || column == RegisterModel::ColSum || column == RegisterModel::ColClientRub ||
-         column == RegisterModel::ColCarrierRub || column == RegisterModel::ColProfit;
+         column == RegisterModel::ColCarrierRub || column == RegisterModel::ColProfit ||
+         column == RegisterModel::ColMargin;
 }
 
 template <typename T> int compareValues(const T& a, const T& b) {
@@ -139,6 +140,7 @@ QString RegisterModel::cellText(const RegisterRows& from, size_t row, int column
   case ColCarrierRub: return number(r.carrierRub);
   case ColProfit: return number(r.profit);
   case ColAuthor: return text(RegisterRow::Author);
+  case ColMargin: return number(r.margin);
   default: return {};
   }
 }
@@ -154,6 +156,7 @@ int RegisterModel::compare(int rowA, int rowB, int column) const {
   case ColClientRub: return compareValues(a.clientRub, b.clientRub);
   case ColCarrierRub: return compareValues(a.carrierRub, b.carrierRub);
   case ColProfit: return compareValues(a.profit, b.profit);
+  case ColMargin: return compareValues(a.margin, b.margin);
   default: return QString::localeAwareCompare(cellText(rowA, column), cellText(rowB, column));
   }
 }
@@ -181,7 +184,8 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const {
     return color.isValid() ? QVariant(QBrush(color)) : QVariant();
   }
   case Qt::ForegroundRole:
-    if (index.column() == ColClientRub && r.underpaid())
+    // An underpaid order, and one that loses money, show in red.
+    if ((index.column() == ColClientRub && r.underpaid()) || (index.column() == ColMargin && r.margin < Money()))
       return QBrush(Qt::red);
     return {};
   case Qt::TextAlignmentRole:

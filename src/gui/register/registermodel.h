@@ -36,9 +36,10 @@ public:
     ColClientRub,
     ColCarrierRub,
     ColProfit,
-    ColAuthor
+    ColAuthor,
+    ColMargin
   };
-  static_assert(ColAuthor + 1 == kRegisterColumnCount);
+  static_assert(ColMargin + 1 == kRegisterColumnCount && ColMargin == kMarginColumn);
 
   explicit RegisterModel(QObject* parent = nullptr);
 

@@ -185,9 +185,16 @@ private Q_SLOTS:
                                            "ДатаОплатыИсполнителю",
                                            "Прибыль",
                                            "Дополнительно",
-                                           "Done"};
+                                           "Done",
+                                           "СтавкаИсполнителю",
+                                           "ВалютаИсполнителя_ID",
+                                           "Маржа"};
     QTest::newRow("Расходные") << "Расходные" << QStringList{"ID", "Заявка_ID", "Расход_ID", "Расходные"};
     QTest::newRow("Файлы") << "Файлы" << QStringList{"ID", "Заявка_ID", "Файл", "Описание"};
+    QTest::newRow("Платежи") << "Платежи" << QStringList{"ID",       "Заявка_ID", "Сторона",         "Дата",
+                                                         "Сумма",    "Курс",      "СуммаРуб",        "РублиВручную",
+                                                         "Документ", "Источник",  "СтрокаИсточника", "Автор_ID",
+                                                         "Создано"};
     QTest::newRow("Клиенты") << "Клиенты" << QStringList{"ID", "Организация", "Группа_ID", "Контакты"};
     QTest::newRow("Группы") << "Группы" << QStringList{"ID", "Наименование"};
     QTest::newRow("Заказчики") << "Заказчики" << QStringList{"ID", "Клиент_ID", "ФИО", "Телефон"};
@@ -311,9 +318,13 @@ private Q_SLOTS:
       auto db = Database::openSqlite(path);
       VH_VERIFY_OK(db);
       VH_VERIFY_OK(attempt([&] {
-        for (const char* sql : {"DELETE FROM Константы", "DELETE FROM Источники", "DELETE FROM Валюты",
-                                "DELETE FROM Тарифы", "DELETE FROM ТС", "DELETE FROM Пользователи",
-                                "DELETE FROM Статусы", "UPDATE schema_info SET value='1' WHERE key='version'"}) {
+        // What the later migrations add goes with them.
+        for (const char* sql :
+             {"DELETE FROM Константы", "DELETE FROM Источники", "DELETE FROM Валюты", "DELETE FROM Тарифы",
+              "DELETE FROM ТС", "DELETE FROM Пользователи", "DELETE FROM Статусы", "DROP TABLE Платежи",
+              "DROP TABLE КурсыВалют", "DROP INDEX Заявки_ВалютаИсполнителя_ID", "ALTER TABLE Заявки DROP COLUMN Маржа",
+              "ALTER TABLE Заявки DROP COLUMN ВалютаИсполнителя_ID", "ALTER TABLE Заявки DROP COLUMN СтавкаИсполнителю",
+              "UPDATE schema_info SET value='1' WHERE key='version'"}) {
           Statement q(**db, QString::fromUtf8(sql));
           q.exec();
         }

@@ -1,3 +1,5 @@
+#include "core/db/database.h"
+#include "core/db/dialect.h"
 #include "core/debts/debtrepository.h"
 #include "core/debts/debtsheet.h"
 #include "support/documentreader.h"
@@ -11,6 +13,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <tuple>
 
 using namespace vh;
 
@@ -29,6 +32,8 @@ struct Order {
   double clientSum = 0;
   bool carrierPaid = false;
   double carrierSum = 800;
+  double carrierRate = 0;
+  qint64 carrierCurrency = 0; // the order's
   QDateTime end = kNow.addDays(-10);
   bool done = false;
 };
@@ -41,11 +46,13 @@ struct Orders {
     return data.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (:n)").arg(table, column), {{"n", name}});
   }
 
+  // The order with a payment for each paid side, as the program stores it;
+  // without a rate, the carrier agreed the amount entered for him.
   qint64 add(const Order& o) {
-    return data.exec(
+    const qint64 id = data.exec(
         "INSERT INTO Заявки (Клиент_ID, Исполнитель_ID, Валюта_ID, ОкончаниеЗаказа, Маршрут, Сумма, ОплатаКлиента, "
-        "СуммаКлиента, ОплатаИсполнителю, СуммаИсполнителю, Done) VALUES (:c, :w, :v, :e, :r, :s, :cp, :cs, :wp, "
-        ":ws, :d)",
+        "СуммаКлиента, ОплатаИсполнителю, СуммаИсполнителю, СтавкаИсполнителю, ВалютаИсполнителя_ID, Done) "
+        "VALUES (:c, :w, :v, :e, :r, :s, :cp, :cs, :wp, :ws, :wr, :wv, :d)",
         {{"c", partyId("Клиенты", "Организация", o.client)},
          {"w", partyId("Исполнители", "Исполнитель", o.carrier)},
          {"v", o.currency},
@@ -56,7 +63,18 @@ struct Orders {
          {"cs", o.clientSum},
          {"wp", o.carrierPaid},
          {"ws", o.carrierSum},
+         {"wr", o.carrierRate > 0 ? o.carrierRate : o.carrierSum},
+         {"wv", o.carrierCurrency},
          {"d", o.done}});
+    const auto pay = [&](int side, double amount) {
+      data.exec("INSERT INTO Платежи (Заявка_ID, Сторона, Дата, Сумма, СуммаРуб) VALUES (:o, :s, :d, :a, :a)",
+                {{"o", id}, {"s", side}, {"d", o.end}, {"a", amount}});
+    };
+    if (o.clientPaid)
+      pay(0, o.clientSum);
+    if (o.carrierPaid)
+      pay(1, o.carrierSum);
+    return id;
   }
 
   QList<DebtGroup> groups(DebtSide side) {
@@ -161,24 +179,37 @@ private Q_SLOTS:
     QCOMPARE(owed->first().debt, Money::fromNumber(debt));
   }
 
-  // What the forwarder owes a carrier: its whole amount while unpaid.
+  // What the forwarder owes a carrier: the rate agreed with him, in his
+  // currency, less what he was paid; without a rate, the amount entered for
+  // him while unpaid. The order here is in euros.
   void carrierDebtRule_data() {
     QTest::addColumn<bool>("paid");
     QTest::addColumn<double>("carrierSum");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<qint64>("currency");
     QTest::addColumn<bool>("done");
     QTest::addColumn<double>("debt");
-    QTest::newRow("unpaid") << false << 800.0 << false << 800.0;
-    QTest::newRow("paid") << true << 800.0 << false << -1.0;
-    QTest::newRow("archived, unpaid") << false << 650.25 << true << 650.25;
-    QTest::newRow("nothing to pay") << false << 0.0 << false << -1.0;
+    QTest::newRow("unpaid") << false << 800.0 << 0.0 << 0LL << false << 800.0;
+    QTest::newRow("paid") << true << 800.0 << 0.0 << 0LL << false << -1.0;
+    QTest::newRow("archived, unpaid") << false << 650.25 << 0.0 << 0LL << true << 650.25;
+    QTest::newRow("nothing to pay") << false << 0.0 << 0.0 << 0LL << false << -1.0;
+    QTest::newRow("rate in roubles, unpaid") << false << 0.0 << 350000.0 << kRouble << false << 350000.0;
+    QTest::newRow("rate in roubles, part paid") << true << 100000.0 << 350000.0 << kRouble << false << 250000.0;
+    QTest::newRow("rate in roubles, paid") << true << 350000.0 << 350000.0 << kRouble << false << -1.0;
+    QTest::newRow("rate in the order's currency") << false << 0.0 << 4700.0 << kEuro << false << 4700.0;
   }
   void carrierDebtRule() {
     QFETCH(bool, paid);
     QFETCH(double, carrierSum);
+    QFETCH(double, rate);
+    QFETCH(qint64, currency);
     QFETCH(bool, done);
     QFETCH(double, debt);
     Orders orders;
     Order o;
+    o.currency = kEuro;
+    o.carrierRate = rate;
+    o.carrierCurrency = currency;
     o.carrier = QStringLiteral("ООО «Трансавто»");
     o.clientPaid = true; // the client's side plays no part
     o.clientSum = o.sum;
@@ -194,6 +225,7 @@ private Q_SLOTS:
     }
     QCOMPARE(groups.size(), 1);
     QCOMPARE(groups.first().party, o.carrier);
+    QCOMPARE(groups.first().currencyId, currency == 0 ? kEuro : currency);
     QCOMPARE(groups.first().debt, Money::fromNumber(debt));
   }
 
@@ -294,34 +326,33 @@ private Q_SLOTS:
     QCOMPARE(debtPartyName(after.first()), QStringLiteral("(нет в справочнике)"));
   }
 
-  // On the demo data the pages agree with plain statements over Заявки, and
-  // every row's age columns add up to its debt.
+  // On the demo data the pages agree with plain statements over the orders
+  // and their payments, and every row's age columns add up to its debt.
   void demoDatabaseAgreesWithStatements() {
     test::TestDatabase data(true);
+    // A plain statement over the orders and their payments, by party and currency.
     const QString sumsOf =
-        QStringLiteral("SELECT %1 AS Сторона, Валюта_ID, sum(%2) AS Долг FROM Заявки WHERE %3 GROUP BY %1, Валюта_ID");
-    const auto expected = [&](const QString& party, const QList<std::pair<QString, QString>>& parts) {
+        QStringLiteral("SELECT %1 AS Сторона, Валюта, sum(Долг) FROM (SELECT Заявки.%1, %2 AS Валюта, %3 - "
+                       "COALESCE(sum(Платежи.Сумма), 0) "
+                       "AS Долг FROM Заявки LEFT JOIN Платежи ON Платежи.Заявка_ID=Заявки.ID AND Платежи.Сторона=%4 "
+                       "GROUP BY Заявки.ID, Заявки.%1, %2, %3) d WHERE Долг>0.005 GROUP BY %1, Валюта");
+    const auto expected = [&](const QString& party, const QString& currency, const QString& due, int side) {
       QHash<QString, double> sums;
-      for (const auto& [amount, condition] : parts) {
-        QSqlQuery q(data.db().connection());
-        if (!q.exec(sumsOf.arg(party, amount, condition)))
-          qFatal("%s", qPrintable(q.lastError().text()));
-        while (q.next())
-          sums[q.value(0).toString() + u'/' + q.value(1).toString()] += q.value(2).toDouble();
-      }
+      QSqlQuery q(data.db().connection());
+      if (!q.exec(sumsOf.arg(party, currency, due).arg(side)))
+        qFatal("%s", qPrintable(q.lastError().text()));
+      while (q.next())
+        sums[q.value(0).toString() + u'/' + q.value(1).toString()] += q.value(2).toDouble();
       return sums;
     };
     const struct {
       DebtSide side;
       QHash<QString, double> sums;
     } pages[] = {
-        {DebtSide::Clients, expected(QStringLiteral("Клиент_ID"),
-                                     {{QStringLiteral("Сумма"), QStringLiteral("ОплатаКлиента=False AND Сумма>0.005")},
-                                      {QStringLiteral("Сумма-СуммаКлиента"),
-                                       QStringLiteral("ОплатаКлиента=True AND Сумма-СуммаКлиента>0.005")}})},
-        {DebtSide::Carriers, expected(QStringLiteral("Исполнитель_ID"),
-                                      {{QStringLiteral("СуммаИсполнителю"),
-                                        QStringLiteral("ОплатаИсполнителю=False AND СуммаИсполнителю>0.005")}})},
+        {DebtSide::Clients,
+         expected(QStringLiteral("Клиент_ID"), QStringLiteral("Заявки.Валюта_ID"), QStringLiteral("Заявки.Сумма"), 0)},
+        {DebtSide::Carriers, expected(QStringLiteral("Исполнитель_ID"), QStringLiteral("Заявки.ВалютаИсполнителя_ID"),
+                                      QStringLiteral("Заявки.СтавкаИсполнителю"), 1)},
     };
     for (const auto& page : pages) {
       auto groups = DebtRepository(data.db()).groups(page.side, QDateTime::currentDateTime());
@@ -378,6 +409,41 @@ private Q_SLOTS:
     const test::XlsxReader sheet = writtenSheet(content);
     for (const char* cell : {"D4", "F4", "D5"})
       QCOMPARE(sheet.cell(QLatin1String(cell)).text, QStringLiteral("8822.2"));
+  }
+
+  // Ten thousand orders of 0,20 with a payment of 0,10 each owe exactly
+  // 1000,00, and so do ten thousand carrier rates of 0,10: the engine adds
+  // whole kopecks, and a server keeps the amounts as decimals, not doubles.
+  void tenThousandDimesAddUpExactly() {
+    Orders orders;
+    const qint64 client = orders.partyId(QStringLiteral("Клиенты"), QStringLiteral("Организация"), "Клиент");
+    orders.data.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<10000) "
+                     "INSERT INTO Заявки (Клиент_ID, Валюта_ID, Сумма, СтавкаИсполнителю, ОкончаниеЗаказа) "
+                     "SELECT :c, :v, 0.2, 0.1, :e FROM n",
+                     {{"c", client}, {"v", kRouble}, {"e", kNow.addDays(-10)}});
+    orders.data.exec("INSERT INTO Платежи (Заявка_ID, Сторона, Сумма, СуммаРуб) SELECT ID, 0, 0.1, 0.1 FROM Заявки");
+    for (const DebtSide side : {DebtSide::Clients, DebtSide::Carriers}) {
+      const QList<DebtGroup> groups = orders.groups(side);
+      QCOMPARE(groups.size(), 1);
+      QCOMPARE(groups.first().orders, 10000);
+      QCOMPARE(groups.first().debt, 1000_money);
+      QCOMPARE(groups.first().byAge[size_t(DebtAge::UpTo30)], 1000_money);
+    }
+    const QString kopecks = orders.data.db().dialect().minorUnits(QStringLiteral("Сумма"));
+    QCOMPARE(orders.data.scalar(QStringLiteral("SELECT sum(%1) FROM Платежи").arg(kopecks)).toLongLong(), 100000);
+    if (test::TestDatabase::onServer()) {
+      const QList<std::tuple<const char*, const char*, const char*>> columns = {
+          {"Заявки", "Сумма", "18,2"},       {"Заявки", "СуммаКлиентаРуб", "18,2"}, {"Заявки", "Прибыль", "18,2"},
+          {"Платежи", "Сумма", "18,2"},      {"Платежи", "Курс", "18,6"},           {"Валюты", "Курс", "18,6"},
+          {"Расходные", "Расходные", "18,2"}};
+      for (const auto& [table, column, type] : columns)
+        QCOMPARE(orders.data
+                     .scalar("SELECT numeric_precision || ',' || numeric_scale FROM information_schema.columns "
+                             "WHERE table_name=:t AND column_name=:c",
+                             {{"t", QString::fromUtf8(table)}, {"c", QString::fromUtf8(column)}})
+                     .toString(),
+                 QString::fromLatin1(type));
+    }
   }
 
   // The export holds what the page shows: rows, totals and the lines under them.

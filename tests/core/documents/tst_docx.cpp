@@ -293,6 +293,38 @@ private Q_SLOTS:
     QVERIFY(result.contains(QStringLiteral("ЗАЯВКА № <ID> от <ORDER_DATE>")));
   }
 
+  // The carrier reads the price agreed with him, in his currency, never what
+  // the client is charged; an order without one shows the freight rate.
+  void requestShowsTheCarriersRate() {
+    test::TestDatabase data;
+    test::OrderFixture fixture(data);
+    JournalWriter journal(data.db(), QStringLiteral("Administrator"));
+    const qint64 euro = data.scalar("SELECT ID FROM Валюты WHERE Код='EUR'").toLongLong();
+    const qint64 dollar = data.scalar("SELECT ID FROM Валюты WHERE Код='USD'").toLongLong();
+    OrderInput input = fixture.order();
+    input.currencyId = euro;
+    input.freightRate = 5800_money;
+    input.carrierRate = 4700_money;
+    input.carrierCurrencyId = dollar;
+    OrderRepository orders(data.db());
+    const qint64 id = *orders.insert(input, data.adminId(), journal);
+    const auto price = [&] {
+      const auto loaded = OrderRequestRepository(data.db()).load(id, QString());
+      return loaded && loaded->has_value() ? requestPlaceholders(**loaded, {})[QStringLiteral("$WAY_PRICE$")]
+                                           : QStringLiteral("(no order)");
+    };
+    QCOMPARE(price(), QStringLiteral("4\u00A0700,00 USD"));
+    // The rouble has no letter code: its name stands instead.
+    data.exec("UPDATE Заявки SET ВалютаИсполнителя_ID=:v, СтавкаИсполнителю=350000 WHERE ID=:id",
+              {{"v", fixture.roubleId}, {"id", id}});
+    QCOMPARE(price(), QStringLiteral("350\u00A0000,00 Рубль"));
+    // A row written without a carrier currency means the order's.
+    data.exec("UPDATE Заявки SET ВалютаИсполнителя_ID=0 WHERE ID=:id", {{"id", id}});
+    QCOMPARE(price(), QStringLiteral("350\u00A0000,00 EUR"));
+    data.exec("UPDATE Заявки SET СтавкаИсполнителю=0 WHERE ID=:id", {{"id", id}});
+    QCOMPARE(price(), QStringLiteral("5800 Евро"));
+  }
+
   // The request's texts come from the order, its carrier's entries and the chosen firm.
   void requestReadsTheOrder() {
     test::TestDatabase data;
@@ -321,7 +353,8 @@ private Q_SLOTS:
     QCOMPARE(values[QStringLiteral("$TRANSPORT_NUMBER$")], QStringLiteral("А123ВС 78"));
     QCOMPARE(values[QStringLiteral("$DRIVER_PHONE$")], QStringLiteral("+7 921 000-00-01"));
     QCOMPARE(values[QStringLiteral("$MEMO$")], QStringLiteral("Пломба"));
-    QCOMPARE(values[QStringLiteral("$WAY_PRICE$")], QStringLiteral("1500,5 Рубль"));
+    // The carrier reads the 900 agreed with him, not the client's freight rate.
+    QCOMPARE(values[QStringLiteral("$WAY_PRICE$")], QStringLiteral("900,00 Рубль"));
     QCOMPARE(values[QStringLiteral("$CASH_TYPE$")], QStringLiteral("Б/н"));
     QCOMPARE(values[QStringLiteral("$DOWNTIME$")], QStringLiteral("t"));
 

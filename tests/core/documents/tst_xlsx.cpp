@@ -315,9 +315,10 @@ private Q_SLOTS:
   // was deleted, and sums the rouble columns.
   void summary() {
     Orders orders;
+    // The margin is what profit the order would make unclamped: negative for a loss.
     const auto money = [&](qint64 id, double client, double profit) {
-      orders.data.exec("UPDATE Заявки SET СуммаКлиентаРуб=:c, Прибыль=:p WHERE ID=:id",
-                       {{"c", client}, {"p", profit}, {"id", id}});
+      orders.data.exec("UPDATE Заявки SET СуммаКлиентаРуб=:c, Прибыль=:p, Маржа=:m WHERE ID=:id",
+                       {{"c", client}, {"p", profit}, {"m", profit - 50}, {"id", id}});
     };
     const qint64 first = orders.add();
     const qint64 second = orders.add([&](OrderInput& o) {
@@ -337,17 +338,17 @@ private Q_SLOTS:
     const XlsxReader sheet(file.path);
     QCOMPARE(sheet.sheetName(), QStringLiteral("Сводная таблица"));
     QCOMPARE(sheet.text(QStringLiteral("A1")), QStringLiteral("Сводная таблица заказов"));
-    QVERIFY(sheet.merges().contains(QStringLiteral("A1:J1")));
+    QVERIFY(sheet.merges().contains(QStringLiteral("A1:K1")));
     const auto title = sheet.cell(QStringLiteral("A1"));
     QVERIFY(!title.bold && title.fontName == u"Verdana" && title.fontSize == 18 && title.fontColor == u"FFD7D7D7");
     QCOMPARE(title.vertical, QStringLiteral("center"));
     QCOMPARE(sheet.rowHeight(1), 24.0);
 
-    const QStringList heads{QStringLiteral("№ заказа"),     QStringLiteral("Начало заказа"),
-                            QStringLiteral("Клиент"),       QStringLiteral("Заказчик"),
-                            QStringLiteral("Источник"),     QStringLiteral("Описание маршрута"),
-                            QStringLiteral("Исполнитель"),  QStringLiteral("Водитель"),
-                            QStringLiteral("Клиент, руб."), QStringLiteral("Прибыль, руб.")};
+    const QStringList heads{
+        QStringLiteral("№ заказа"),      QStringLiteral("Начало заказа"), QStringLiteral("Клиент"),
+        QStringLiteral("Заказчик"),      QStringLiteral("Источник"),      QStringLiteral("Описание маршрута"),
+        QStringLiteral("Исполнитель"),   QStringLiteral("Водитель"),      QStringLiteral("Клиент, руб."),
+        QStringLiteral("Прибыль, руб."), QStringLiteral("Маржа")};
     for (int c = 0; c < heads.size(); ++c) {
       const auto head = sheet.cell(QString(QChar(u'A' + c)) + u'2');
       QCOMPARE(head.text, heads[c]);
@@ -355,7 +356,7 @@ private Q_SLOTS:
       QVERIFY(head.horizontal == u"center" && head.vertical == u"center");
     }
     QCOMPARE(sheet.rowHeight(2), 24.0);
-    QCOMPARE(sheet.autoFilter(), QStringLiteral("A2:J5"));
+    QCOMPARE(sheet.autoFilter(), QStringLiteral("A2:K5"));
 
     QCOMPARE(sheet.text(QStringLiteral("A3")), QString::number(third));
     QVERIFY(!sheet.cell(QStringLiteral("A3")).isNumber);
@@ -372,6 +373,7 @@ private Q_SLOTS:
     QCOMPARE(sheet.number(QStringLiteral("I4")), 2000.1);
     QCOMPARE(sheet.number(QStringLiteral("J4")), -100.0);
     QCOMPARE(sheet.cell(QStringLiteral("J4")).numberFormat, QStringLiteral("#,##0.00"));
+    QCOMPARE(sheet.number(QStringLiteral("K4")), -150.0);
     QCOMPARE(sheet.text(QStringLiteral("A5")), QString::number(first));
 
     QCOMPARE(sheet.rows(), (QList<int>{1, 2, 3, 4, 5, 7}));
@@ -381,6 +383,8 @@ private Q_SLOTS:
     QVERIFY(clientSum.bold);
     QCOMPARE(sheet.number(QStringLiteral("J7")), 150.35);
     QVERIFY(sheet.cell(QStringLiteral("J7")).bold);
+    QCOMPARE(sheet.cell(QStringLiteral("K7")).formula, QStringLiteral("SUM(K3:K5)"));
+    QCOMPARE(sheet.number(QStringLiteral("K7")), 0.35);
   }
 
   // One order: its row 3, the sums in row 5, row 4 empty; an order deleted

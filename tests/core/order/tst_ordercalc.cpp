@@ -5,6 +5,10 @@ using namespace vh;
 
 using Amounts = QList<std::optional<Money>>;
 Q_DECLARE_METATYPE(Amounts)
+using Payments = QList<Payment>;
+Q_DECLARE_METATYPE(Payments)
+using MaybeMoney = std::optional<Money>;
+Q_DECLARE_METATYPE(MaybeMoney)
 
 class TestOrderCalc : public QObject {
   Q_OBJECT
@@ -100,6 +104,51 @@ private Q_SLOTS:
     QFETCH(Money, carrierRub);
     QFETCH(Money, profit);
     QCOMPARE(orderProfit(clientRub, carrierRub), profit);
+  }
+
+  // The margin counts what is paid at the payments' own rates and what is
+  // not at the latest rate, and goes below zero for a losing order, where the
+  // profit shows 0. -1 as a rate: none is known.
+  void marginShowsLosses_data() {
+    QTest::addColumn<Money>("sum");
+    QTest::addColumn<Payments>("clientPaid");
+    QTest::addColumn<double>("clientRate");
+    QTest::addColumn<Money>("carrierRate");
+    QTest::addColumn<Payments>("carrierPaid");
+    QTest::addColumn<double>("carrierLatest");
+    QTest::addColumn<MaybeMoney>("margin");
+    const auto paid = [](Money amount, double rate) {
+      Payment p;
+      p.amount = amount;
+      p.rate = rate;
+      p.roubles = *amount.times(rate);
+      return Payments{p};
+    };
+    QTest::newRow("nothing paid, euros against roubles")
+        << 3000_money << Payments() << 100.0 << 280000_money << Payments() << 1.0 << std::optional(20000_money);
+    QTest::newRow("a loss") << 3000_money << Payments() << 90.0 << 280000_money << Payments() << 1.0
+                            << std::optional(-10000_money);
+    QTest::newRow("half paid at another rate") << 3000_money << paid(1500_money, 95) << 100.0 << 280000_money
+                                               << paid(100000_money, 1) << 1.0 << std::optional(12500_money);
+    QTest::newRow("paid more than the sum")
+        << 1000_money << paid(1200_money, 1) << 1.0 << 1000_money << Payments() << 1.0 << std::optional(200_money);
+    QTest::newRow("rate unknown for the unpaid rest")
+        << 3000_money << paid(1500_money, 95) << -1.0 << 280000_money << Payments() << 1.0 << MaybeMoney();
+    QTest::newRow("rate unknown, all paid")
+        << 3000_money << paid(3000_money, 95) << -1.0 << 280000_money << Payments() << 1.0 << std::optional(5000_money);
+  }
+  void marginShowsLosses() {
+    QFETCH(Money, sum);
+    QFETCH(Payments, clientPaid);
+    QFETCH(double, clientRate);
+    QFETCH(Money, carrierRate);
+    QFETCH(Payments, carrierPaid);
+    QFETCH(double, carrierLatest);
+    QFETCH(MaybeMoney, margin);
+    const auto rate = [](double r) { return r < 0 ? std::nullopt : std::optional(r); };
+    QCOMPARE(orderMargin(sideRoubles(sum, clientPaid, rate(clientRate)),
+                         sideRoubles(carrierRate, carrierPaid, rate(carrierLatest))),
+             margin);
   }
 };
 

@@ -28,7 +28,7 @@ private Q_SLOTS:
   void tracksEveryFieldInOrder() {
     const QStringList texts = trackedTexts(sample());
     QCOMPARE(texts.size(), trackedCaptions().size());
-    QCOMPARE(texts.size(), 35);
+    QCOMPARE(texts.size(), 37);
     QCOMPARE(texts.at(0), QStringLiteral("ООО «Ромашка»"));
     QCOMPARE(texts.at(2), QStringLiteral("02.03.2026 09:05:00"));
     QCOMPARE(texts.at(3), QStringLiteral("04.03.2026")); // midnight: no time

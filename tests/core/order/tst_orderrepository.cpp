@@ -1,6 +1,7 @@
 #include "core/db/database.h"
 #include "core/db/statement.h"
 #include "core/journal/journalwriter.h"
+#include "core/order/orderchanges.h"
 #include "core/order/orderrepository.h"
 #include "support/orderfixture.h"
 #include "support/testdatabase.h"
@@ -358,6 +359,41 @@ private Q_SLOTS:
     QCOMPARE(o.carrierPaymentDate, QDate(2026, 3, 5));
     QCOMPARE(o.carrierRoubles, 900_money);
     QVERIFY(!o.done);
+  }
+
+  // A client in euros, a carrier in roubles: each side keeps its own price
+  // and currency, and a change of the carrier's is journalled.
+  void carrierRateKeepsItsOwnCurrency() {
+    Env env;
+    const qint64 euro = env.data.scalar("SELECT ID FROM Валюты WHERE Код='EUR'").toLongLong();
+    OrderInput order = env.fixture.order();
+    order.currencyId = euro;
+    order.freightRate = 5800_money;
+    order.carrierRate = 350000.50_money;
+    order.carrierCurrencyId = env.fixture.roubleId;
+    const qint64 id = env.insert(order);
+    const OrderRecord loaded = env.loaded(id);
+    QCOMPARE(loaded.currencyId, euro);
+    QCOMPARE(loaded.freightRate, 5800_money);
+    QCOMPARE(loaded.carrierRate, 350000.50_money);
+    QCOMPARE(loaded.carrierCurrencyId, env.fixture.roubleId);
+
+    OrderInput changed = order;
+    changed.carrierRate = 360000_money;
+    const QStringList lines = changeLines(trackedTexts(order), trackedTexts(changed));
+    QCOMPARE(lines, QStringList{QStringLiteral("Ставка исполнителю: 350000,5 >> 360000")});
+    VH_VERIFY_OK(env.repository.update(id, loaded, changed, lines, env.journal));
+    QCOMPARE(env.loaded(id).carrierRate, 360000_money);
+    QCOMPARE(env.lastDetail(), lines.first());
+
+    // A currency deleted meanwhile refuses the save, named as the user saw it.
+    OrderInput gone = changed;
+    gone.carrierCurrencyId = 999;
+    gone.shown.carrierCurrency = QStringLiteral("Юань");
+    const auto refused = env.repository.update(id, env.loaded(id), gone, {}, env.journal);
+    QVERIFY(!refused);
+    QVERIFY2(refused.error().text.contains(QStringLiteral("«Юань» (Валюта исполнителя)")),
+             qPrintable(refused.error().text));
   }
 
   // An order whose directory entries were deleted still opens with its rows as stored.

@@ -41,10 +41,17 @@ private Q_SLOTS:
     QCOMPARE(rates.stored(QStringLiteral("Евро"), kMonday)->rate.value_or(-1), 16.0102);
     QVERIFY(rates.stored(QStringLiteral("Евро"), kMonday.addDays(1))->needsService());
 
-    // Another day's rate replaces it.
+    // Another day's rate becomes the currency's latest; the earlier day keeps
+    // its own, for the payments made on it.
     VH_VERIFY_OK(rates.store(unknown->currencyId, kMonday.addDays(1), 99));
     QCOMPARE(rates.stored(QStringLiteral("Евро"), kMonday.addDays(1))->rate.value_or(-1), 99.0);
-    QVERIFY(rates.stored(QStringLiteral("Евро"), kMonday)->needsService());
+    QCOMPARE(rates.stored(QStringLiteral("Евро"), kMonday)->rate.value_or(-1), 16.0102);
+    QVERIFY(rates.stored(QStringLiteral("Евро"), kMonday.addDays(2))->needsService());
+    QCOMPARE(rates.latest(unknown->currencyId)->value_or(-1), 99.0);
+    // Asked again for a day, the rate is kept once.
+    VH_VERIFY_OK(rates.store(unknown->currencyId, kMonday, 16.5));
+    QCOMPARE(data.count("КурсыВалют", "Валюта_ID=:v", {{"v", unknown->currencyId}}), 2);
+    QCOMPARE(rates.stored(QStringLiteral("Евро"), kMonday)->rate.value_or(-1), 16.5);
   }
 
   // A currency quoted per 100 units is kept per one unit, unrounded: 1 000 000
@@ -77,8 +84,9 @@ private Q_SLOTS:
     QVERIFY(!rates.store(dollar, kMonday, rate));
     QCOMPARE(data.scalar("SELECT Курс FROM Валюты WHERE Код='USD'").toDouble(), 0.0);
 
-    if (std::isnan(rate))
-      return; // the engine cannot hold one
+    // The engine cannot hold one; a server's decimal column no infinity either.
+    if (std::isnan(rate) || (std::isinf(rate) && test::TestDatabase::onServer()))
+      return;
     data.exec("UPDATE Валюты SET Курс=:rate, Обновлено='2026-03-02 00:00:00' WHERE Код='USD'", {{"rate", rate}});
     const auto stored = rates.stored(QStringLiteral("Доллар США"), kMonday);
     VH_VERIFY_OK(stored);

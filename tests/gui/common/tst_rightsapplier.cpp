@@ -128,7 +128,8 @@ private Q_SLOTS:
     main.findChild<QAction*>(QStringLiteral("ShowColsAllBtn"))->trigger();
     QVERIFY(main.grid()->isColumnHidden(1));
     QVERIFY(!main.grid()->isColumnHidden(2));
-    QCOMPARE(main.statusText(2), QStringLiteral("Видимых полей: 18"));
+    // Every column but the start, the margin included.
+    QCOMPARE(main.statusText(2), QStringLiteral("Видимых полей: 19"));
   }
 
   // Every key the permission catalogue offers governs something.

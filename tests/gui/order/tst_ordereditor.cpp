@@ -407,9 +407,12 @@ private Q_SLOTS:
     e.tick(e.expenseRow(QStringLiteral("Таможенное оформление")))->setCheckState(Qt::Checked);
     e.tick(e.expenseRow(QStringLiteral("Страхование")))->setCheckState(Qt::Checked);
     QCOMPARE(e.money("Summ")->value(), 1200.0);
+    auto* clientPaid = e.get<QCheckBox>("ClientPayment");
+    auto* clientPayments = e.get<QTableWidget>("ClientPayments");
 
-    // The client pays the whole sum in roubles: no rate is asked.
-    e.get<QCheckBox>("ClientPayment")->setChecked(true);
+    // The client pays the whole sum in roubles: one payment, no rate asked.
+    clientPaid->setChecked(true);
+    QCOMPARE(clientPayments->rowCount(), 1);
     QCOMPARE(e.money("ClientSumm")->value(), 1200.0);
     QCOMPARE(e.money("ClientRUBSumm")->value(), 1200.0);
     QCOMPARE(e.get<QDateEdit>("ClientPaymentDate")->date(), kNow.date());
@@ -418,58 +421,124 @@ private Q_SLOTS:
     QVERIFY(e.rates->asked.isEmpty());
     QCOMPARE(e.money("Profit")->value(), 1200.0);
 
-    // A dearer order after the payment leaves a debt.
+    // A dearer order after the payment: it is no longer covered, the debt shows.
     e.money("WayPrice")->setValue(1100);
+    QVERIFY(!clientPaid->isChecked());
     QVERIFY(e.shown("MustSumm"));
     QVERIFY(e.shown("MustLabel"));
     QCOMPARE(e.money("MustSumm")->value(), 100.0);
-    e.money("ClientSumm")->setValue(1300);
+    // Marked paid again: the rest is a second payment.
+    clientPaid->setChecked(true);
+    QCOMPARE(clientPayments->rowCount(), 2);
+    QCOMPARE(clientPayments->item(1, 1)->text(), QStringLiteral("100,00"));
+    QCOMPARE(e.money("ClientSumm")->value(), 1300.0);
     QVERIFY(!e.shown("MustSumm"));
 
-    // The carrier: his amount is not touched; the profit never drops below 0.
-    e.money("WorkerSumm")->setValue(2000);
+    // The carrier is paid his agreed rate; the profit never drops below 0.
+    e.money("WorkerRate")->setValue(2000);
     e.get<QCheckBox>("WorkerPayment")->setChecked(true);
     QCOMPARE(e.money("WorkerSumm")->value(), 2000.0);
     QCOMPARE(e.money("WorkerRUBSumm")->value(), 2000.0);
     QCOMPARE(e.money("Profit")->value(), 0.0);
+    // Unmarking asks before the payments go; "No" keeps them.
+    e.messages.answers = {QMessageBox::No};
     e.get<QCheckBox>("WorkerPayment")->setChecked(false);
+    QCOMPARE(e.messages.texts(), QStringList{QStringLiteral("Удалить все платежи исполнителю по этому заказу?")});
+    QVERIFY(e.get<QCheckBox>("WorkerPayment")->isChecked());
+    QCOMPARE(e.money("WorkerRUBSumm")->value(), 2000.0);
+    e.get<QCheckBox>("WorkerPayment")->setChecked(false);
+    QCOMPARE(e.get<QTableWidget>("WorkerPayments")->rowCount(), 0);
     QCOMPARE(e.money("WorkerRUBSumm")->value(), 0.0);
     QVERIFY(!e.shown("WorkerDatePanel"));
-    QCOMPARE(e.money("Profit")->value(), 1200.0);
+    QCOMPARE(e.money("Profit")->value(), 1300.0);
 
-    // Unmarking the client keeps his amount, drops the roubles and the debt.
-    e.money("ClientSumm")->setValue(1000);
-    QVERIFY(e.shown("MustSumm"));
-    e.get<QCheckBox>("ClientPayment")->setChecked(false);
-    QCOMPARE(e.money("ClientSumm")->value(), 1000.0);
-    QCOMPARE(e.money("ClientRUBSumm")->value(), 0.0);
-    QVERIFY(!e.shown("MustSumm"));
+    // A payment removed from the list leaves the rest owed.
+    clientPayments->setCurrentCell(0, 0);
+    e.get<QPushButton>("ClientDeletePaymentBtn")->click();
+    QCOMPARE(e.money("ClientSumm")->value(), 100.0);
+    QVERIFY(!clientPaid->isChecked());
+    QCOMPARE(e.money("MustSumm")->value(), 1200.0);
+    QCOMPARE(e.money("Profit")->value(), 100.0);
   }
 
-  void foreignCurrencyIsConvertedAtTheRateOfThePaymentDate() {
+  // "Маржа" beside the profit: the client's sum less the carrier's rate in
+  // roubles, at the latest rate for what is unpaid; red when the order loses.
+  void marginShowsALossInRed() {
+    Editor e;
+    e.session.data().exec("UPDATE Валюты SET Курс=100, Обновлено='2026-03-01 00:00:00' WHERE Код='EUR'");
+    QVERIFY(e.form->prepareNewOrder());
+    e.choose("CurrencyType", QStringLiteral("Евро"));
+    e.money("WayPrice")->setValue(3000);
+    e.choose("WorkerCurrency", QStringLiteral("Рубль"));
+    QCOMPARE(e.money("WorkerRate")->suffix(), QStringLiteral(" Рубль"));
+    e.money("WorkerRate")->setValue(280000);
+    auto* margin = e.money("Margin");
+    QCOMPARE(margin->value(), 20000.0);
+    QCOMPARE(margin->suffix(), QStringLiteral(" руб."));
+    const QColor normal = margin->palette().color(QPalette::Text);
+    e.money("WorkerRate")->setValue(310000);
+    QCOMPARE(margin->value(), -10000.0);
+    QCOMPARE(margin->palette().color(QPalette::Text), QColor(0xc0, 0x00, 0x00));
+    QCOMPARE(e.money("Profit")->value(), 0.0);
+    // Another order currency leaves the carrier's own.
+    e.choose("CurrencyType", QStringLiteral("Доллар США"));
+    QCOMPARE(selectedComboText(e.combo("WorkerCurrency")), QStringLiteral("Рубль"));
+    e.money("WorkerRate")->setValue(1000);
+    QCOMPARE(margin->palette().color(QPalette::Text), normal);
+  }
+
+  // A client in euros pays in three parts; each part is converted at the rate
+  // of its own date, asked in the background for a day not stored yet.
+  void partialPaymentsAreConvertedAtTheirOwnRates() {
     Editor e;
     QVERIFY(e.form->prepareNewOrder());
     e.choose("CurrencyType", QStringLiteral("Евро"));
-    e.money("WayPrice")->setValue(1000);
-    e.rates->answer = DailyRate{16.0102, 1, 16.0102, {}};
-    e.get<QCheckBox>("ClientPayment")->setChecked(true);
-    // The rate is asked in the background.
-    QTRY_COMPARE(e.money("ClientRUBSumm")->value(), 16010.20);
-    QCOMPARE(e.rates->asked.size(), 1);
-    QCOMPARE(e.rates->asked.first().second, kNow.date());
+    e.money("WayPrice")->setValue(3000);
+    auto* payments = e.get<QTableWidget>("ClientPayments");
+    // Each payment starts on today's date, whose rate the first one brings.
+    const QDate days[] = {kNow.date(), QDate(2026, 2, 20), QDate(2026, 2, 25)};
+    const double rates[] = {100.0, 90.5, 95.25};
+    for (int n = 0; n < 3; ++n) {
+      e.rates->answer = DailyRate{rates[n], 1, rates[n], {}};
+      e.get<QPushButton>("ClientAddPaymentBtn")->click();
+      QCOMPARE(payments->rowCount(), n + 1);
+      payments->item(n, 1)->setText(QStringLiteral("1000"));
+      payments->item(n, 0)->setData(Qt::EditRole, days[n]);
+      QTRY_COMPARE(payments->item(n, 3)->text(), (Money::fromUnits(1000).times(rates[n]))->toString());
+    }
+    QCOMPARE(payments->item(1, 2)->text(), QStringLiteral("90,5000"));
+    QCOMPARE(e.money("ClientSumm")->value(), 3000.0);
+    QCOMPARE(e.money("ClientRUBSumm")->value(), 285750.0);
+    QVERIFY(e.get<QCheckBox>("ClientPayment")->isChecked());
+    QCOMPARE(e.get<QDateEdit>("ClientPaymentDate")->date(), kNow.date());
+    QVERIFY(e.messages.shown.isEmpty());
 
-    // Another date asks again on "Пересчитать"; no answer leaves the roubles
-    // for the user to type.
-    e.get<QDateEdit>("ClientPaymentDate")->setDate(QDate(2026, 2, 27));
+    // A changed amount is converted at its day's stored rate at once; a
+    // rouble amount typed by hand stays, marked, until the amount changes.
+    const int asked = int(e.rates->asked.size());
+    payments->item(2, 1)->setText(QStringLiteral("500"));
+    QCOMPARE(payments->item(2, 3)->text(), QStringLiteral("47\u00A0625,00"));
+    payments->item(2, 3)->setText(QStringLiteral("48 000"));
+    QCOMPARE(payments->item(2, 3)->toolTip(), QStringLiteral("Введено вручную"));
+    payments->item(2, 4)->setText(QStringLiteral("17"));
+    QCOMPARE(payments->item(2, 3)->text(), QStringLiteral("48\u00A0000,00"));
+    QCOMPARE(e.money("ClientRUBSumm")->value(), 238500.0);
+    payments->item(2, 1)->setText(QStringLiteral("600"));
+    QCOMPARE(payments->item(2, 3)->text(), QStringLiteral("57\u00A0150,00"));
+    QVERIFY(payments->item(2, 3)->toolTip().isEmpty());
+    QCOMPARE(int(e.rates->asked.size()), asked);
+
+    // "Пересчитать" with no rate to be had leaves the amounts for the user to type.
+    e.session.data().exec("DELETE FROM КурсыВалют");
+    e.session.data().exec("UPDATE Валюты SET Обновлено=NULL");
     e.rates->answer.reset();
     e.get<QPushButton>("CalcBtn1")->click();
     QTRY_COMPARE(e.messages.shown.size(), 1);
-    QCOMPARE(e.rates->asked.size(), 2);
+    QTest::qWait(100); // one message for the whole list
+    QCOMPARE(e.messages.shown.size(), 1);
     QCOMPARE(e.messages.last().text, QStringLiteral("Не удается определить текущий курс валюты.\n"
                                                     "Повторите попытку позднее или впишите значение вручную."));
     QCOMPARE(e.messages.last().icon, QMessageBox::Warning);
-    QCOMPARE(e.money("ClientRUBSumm")->value(), 16010.20);
-    QVERIFY(e.get<QCheckBox>("ClientPayment")->isChecked());
   }
 
   void newOrderIsSavedWithJournalEntry() {
@@ -697,8 +766,10 @@ private Q_SLOTS:
     QCOMPARE(e.combo("CashType")->currentIndex(), 1);
     QCOMPARE(e.money("Summ")->value(), 999.0);
     QCOMPARE(e.money("WayPrice")->suffix(), QStringLiteral(" Рубль"));
-    QVERIFY(e.get<QCheckBox>("ClientPayment")->isChecked());
-    QVERIFY(e.shown("ClientDatePanel"));
+    // Paid short: one payment that does not cover the order, and the rest owed.
+    QCOMPARE(e.get<QTableWidget>("ClientPayments")->rowCount(), 1);
+    QVERIFY(!e.get<QCheckBox>("ClientPayment")->isChecked());
+    QVERIFY(!e.shown("ClientDatePanel"));
     QCOMPARE(e.get<QDateEdit>("ClientPaymentDate")->date(), QDate(2026, 3, 5));
     QVERIFY(!e.shown("WorkerDatePanel"));
     QCOMPARE(e.get<QDateEdit>("WorkerPaymentDate")->date(), kNow.date());
@@ -748,12 +819,18 @@ private Q_SLOTS:
     QVERIFY(e.lastDetail().contains(QStringLiteral("Оплата клиента: Нет >> Да")));
     QVERIFY(e.lastDetail().contains(QStringLiteral("Сумма клиента в рублях: 0 >> 1150")));
 
+    QCOMPARE(e.session.data().count("Платежи", "Заявка_ID=:id", {{"id", id}}), 1);
+
+    // Unmarked, the payment is removed once the user agrees.
     QVERIFY(e.form->loadOrder(id, OrderEditor::Opening::Payment));
     e.get<QCheckBox>("ClientPayment")->setChecked(false);
+    QCOMPARE(e.messages.texts(), QStringList{QStringLiteral("Удалить все платежи клиента по этому заказу?")});
     QVERIFY(e.save());
     QCOMPARE(e.column(id, "ОплатаКлиента").toInt(), 0);
     QVERIFY(e.column(id, "ДатаОплатыКлиента").isNull());
-    QCOMPARE(e.column(id, "СуммаКлиента").toDouble(), 1150.0);
+    QCOMPARE(e.column(id, "СуммаКлиента").toDouble(), 0.0);
+    QCOMPARE(e.session.data().count("Платежи", "Заявка_ID=:id", {{"id", id}}), 0);
+    QVERIFY(e.lastDetail().contains(QStringLiteral("Платеж клиента удален: 02.03.2026, 1150 Рубль (1150 руб.)")));
   }
 
   void archivedOrderOpensReadOnly_data() {
@@ -928,14 +1005,18 @@ private Q_SLOTS:
     QVERIFY(!e.shown("ClientDatePanel"));
     QVERIFY(!e.shown("WorkerDatePanel"));
     QCOMPARE(e.get<QListWidget>("Attachments")->count(), 0);
-    QCOMPARE(e.money("WorkerSumm")->value(), 900.0);
+    // The price agreed with the carrier is copied, his payments are not.
+    QCOMPARE(e.money("WorkerRate")->value(), 900.0);
+    QCOMPARE(e.money("WorkerSumm")->value(), 0.0);
+    QCOMPARE(e.get<QTableWidget>("ClientPayments")->rowCount(), 0);
     QVERIFY(e.save());
     const qint64 copy = e.form->orderId();
     const QList<std::pair<const char*, QVariant>> expected = {
-        {"ОплатаКлиента", 0},        {"ОплатаИсполнителю", 0},      {"СуммаКлиента", 0.0},
-        {"СуммаКлиентаРуб", 0.0},    {"СуммаИсполнителюРуб", 0.0},  {"Прибыль", 0.0},
-        {"ДатаОплатыКлиента", {}},   {"ДатаОплатыИсполнителю", {}}, {"Done", 0},
-        {"СуммаИсполнителю", 900.0}, {"ЦенаПеревозки", 1000.0},     {"Сумма", 1150.0},
+        {"ОплатаКлиента", 0},         {"ОплатаИсполнителю", 0},      {"СуммаКлиента", 0.0},
+        {"СуммаКлиентаРуб", 0.0},     {"СуммаИсполнителюРуб", 0.0},  {"Прибыль", 0.0},
+        {"ДатаОплатыКлиента", {}},    {"ДатаОплатыИсполнителю", {}}, {"Done", 0},
+        {"СуммаИсполнителю", 0.0},    {"ЦенаПеревозки", 1000.0},     {"Сумма", 1150.0},
+        {"СтавкаИсполнителю", 900.0},
     };
     for (const auto& [column, value] : expected) {
       const QVariant stored = e.column(copy, QString::fromUtf8(column));

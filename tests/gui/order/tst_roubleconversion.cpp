@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 using namespace vh;
 using test::HttpServer;
@@ -62,9 +63,9 @@ struct Editor {
   void setPaymentDate(const QDate& date) const {
     form->findChild<QDateEdit*>(QStringLiteral("ClientPaymentDate"))->setDate(date);
   }
+  // Types the rouble amount of the first payment, as the user does in its cell.
   void typeRoubles(const QString& text) const {
-    roubles()->selectAll();
-    QTest::keyClicks(roubles(), text);
+    form->findChild<QTableWidget*>(QStringLiteral("ClientPayments"))->item(0, 3)->setText(text);
   }
   // "rate date", or nothing while the rate has no date.
   QVariant storedRate() {
@@ -187,8 +188,12 @@ private Q_SLOTS:
       e.messages.clear();
     } else if (how == u"destroy")
       e.form.reset();
-    else
+    else {
+      // Unmarked, the payment goes, once the user agrees.
       e.form->findChild<QCheckBox*>(QStringLiteral("ClientPayment"))->setChecked(false);
+      QCOMPARE(e.messages.texts(), QStringList{QStringLiteral("Удалить все платежи клиента по этому заказу?")});
+      e.messages.clear();
+    }
     if (e.form)
       QVERIFY(!e.asking());
     QTest::qWait(700);

@@ -249,19 +249,24 @@ private Q_SLOTS:
     f.order(QStringLiteral("A"), 1, 1, f.painter, f.driverA);
     RegisterWindow main(f.session.context(), ViewSettings());
     main.reloadRegister(false);
-    for (int n = 0; n < kRegisterColumnCount; ++n)
+    // The margin starts hidden; every other column is unticked.
+    QVERIFY(main.grid()->isColumnHidden(kMarginColumn));
+    QVERIFY(!main.findChild<QAction*>(QStringLiteral("Col%1").arg(kMarginColumn))->isChecked());
+    QCOMPARE(main.findChild<QAction*>(QStringLiteral("Col%1").arg(kMarginColumn))->text(),
+             QStringLiteral("Маржа, руб."));
+    for (int n = 0; n < kMarginColumn; ++n)
       main.findChild<QAction*>(QStringLiteral("Col%1").arg(n))->trigger();
     // The grid keeps its last column although its item is unticked.
     QCOMPARE(main.statusText(2), QStringLiteral("Видимых полей: 1"));
     QVERIFY(!main.grid()->isColumnHidden(18));
     QVERIFY(!main.findChild<QAction*>(QStringLiteral("Col18"))->isChecked());
     main.findChild<QAction*>(QStringLiteral("ShowColsAllBtn"))->trigger();
-    QCOMPARE(main.statusText(2), QStringLiteral("Видимых полей: 19"));
+    QCOMPARE(main.statusText(2), QStringLiteral("Видимых полей: 20"));
 
     main.findChild<QAction*>(QStringLiteral("Col4"))->trigger();
     main.refresh(); // reloads keep the layout
     QVERIFY(main.grid()->isColumnHidden(4));
-    QCOMPARE(main.statusText(2), QStringLiteral("Видимых полей: 18"));
+    QCOMPARE(main.statusText(2), QStringLiteral("Видимых полей: 19"));
 
     main.findChild<QAction*>(QStringLiteral("BandsShowBtn"))->trigger();
     QVERIFY(!main.grid()->alternatingRowColors());
@@ -272,7 +277,8 @@ private Q_SLOTS:
     RegisterFixture f;
     RegisterWindow main(f.session.context(), ViewSettings());
     main.reloadRegister(false);
-    for (int n = 10; n < kRegisterColumnCount; ++n)
+    // Ten columns stay: the margin is hidden from the start.
+    for (int n = 10; n < kMarginColumn; ++n)
       main.findChild<QAction*>(QStringLiteral("Col%1").arg(n))->trigger();
     main.resize(1200, 700);
     main.show();
@@ -366,13 +372,13 @@ private Q_SLOTS:
     QTest::addColumn<int>("existingRows");
     QTest::newRow("first time") << 0;
     QTest::newRow("older layout of 37 rows") << 37;
-    QTest::newRow("full set updated in place") << 39;
+    QTest::newRow("full set updated in place") << 41;
   }
   void savesViewSettings() {
     QFETCH(int, existingRows);
     RegisterFixture f;
     const qint64 admin = f.data.adminId();
-    if (existingRows == 39) {
+    if (existingRows == 41) {
       ViewSettings defaults;
       VH_VERIFY_OK(ViewSettingsRepository(f.data.db()).save(admin, defaults));
     } else {
@@ -391,7 +397,7 @@ private Q_SLOTS:
     main.show();
     QVERIFY(main.close());
 
-    QCOMPARE(f.data.count("Настройки", "User_ID=:u", {{"u", admin}}), 39);
+    QCOMPARE(f.data.count("Настройки", "User_ID=:u", {{"u", admin}}), 41);
     QStringList order;
     VH_VERIFY_OK(attempt([&] {
       Statement q(f.data.db(), QStringLiteral("SELECT Параметр, Значение FROM Настройки WHERE User_ID=:u ORDER BY ID"));
@@ -403,7 +409,7 @@ private Q_SLOTS:
     QCOMPARE(order.mid(0, 4), (QStringList{"ColWidth0=0", "ColShow0=1", "ColWidth1=140", "ColShow1=1"}));
     QVERIFY(order.contains(QStringLiteral("ColShow5=0")));
     QCOMPARE(order.last(), QStringLiteral("BandsShow=0"));
-    if (existingRows == 39)
+    if (existingRows == 41)
       QCOMPARE(f.data.scalar("SELECT Min(ID) FROM Настройки").toLongLong(), firstIdBefore);
 
     // The next login brings the layout back.
