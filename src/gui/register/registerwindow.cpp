@@ -128,7 +128,13 @@ RegisterWindow::RegisterWindow(AppContext& context, const ViewSettings& view, QW
   connect(&events, &OrderEvents::directoriesChanged, this, &RegisterWindow::refresh);
 }
 
-RegisterWindow::~RegisterWindow() = default;
+RegisterWindow::~RegisterWindow() {
+  // QWidget's destructor still closes and hides the grid, which resizes the
+  // header's sections: by then this window's members are gone.
+  QHeaderView* header = m_grid->horizontalHeader();
+  header->disconnect(this);
+  header->viewport()->removeEventFilter(this);
+}
 
 QAction* RegisterWindow::addCommand(QMenu* menu, const char* name, const QString& caption, const QString& iconName,
                                     const QKeySequence& shortcut) {

@@ -372,7 +372,7 @@ private Q_SLOTS:
     order.carrierRate = 350000.50_money;
     order.carrierCurrencyId = env.fixture.roubleId;
     const qint64 id = env.insert(order);
-    const OrderRecord loaded = env.loaded(id);
+    const StoredOrder loaded = env.loaded(id);
     QCOMPARE(loaded.currencyId, euro);
     QCOMPARE(loaded.freightRate, 5800_money);
     QCOMPARE(loaded.carrierRate, 350000.50_money);

@@ -252,7 +252,7 @@ private Q_SLOTS:
     // The margin starts hidden; every other column is unticked.
     QVERIFY(main.grid()->isColumnHidden(kMarginColumn));
     QVERIFY(!main.findChild<QAction*>(QStringLiteral("Col%1").arg(kMarginColumn))->isChecked());
-    QCOMPARE(main.findChild<QAction*>(QStringLiteral("Col%1").arg(kMarginColumn))->text(),
+    QCOMPARE(main.findChild<QAction*>(QStringLiteral("Col%1").arg(kMarginColumn))->text().remove(u'&'),
              QStringLiteral("Маржа, руб."));
     for (int n = 0; n < kMarginColumn; ++n)
       main.findChild<QAction*>(QStringLiteral("Col%1").arg(n))->trigger();
