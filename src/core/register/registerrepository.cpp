@@ -236,7 +236,9 @@ Result<ChangeMark> RegisterRepository::changeMark() {
 Result<RegisterChanges> RegisterRepository::changesSince(qint64 since, const RegisterConditions* conditions) {
   return attempt([&] {
     // Every changed order, with whether it is listed: one that no longer
-    // meets the conditions leaves the register.
+    // meets the conditions leaves the register. In the order of the changes,
+    // so that the engine finds them by the index of change numbers instead
+    // of walking every order by its ID.
     const QStringList where = conditions ? conditions->clauses : QStringList{kActiveOrders};
     const QString listed =
         where.isEmpty() ? QStringLiteral("1")
@@ -244,7 +246,7 @@ Result<RegisterChanges> RegisterRepository::changesSince(qint64 since, const Reg
     QVariantMap values = conditions ? conditions->values : QVariantMap();
     values.insert(QStringLiteral("ИзменениеПосле"), since);
     const QString sql = kRegisterColumns + QStringLiteral(", Заявки.Изменил_ID, ") + listed + kRegisterFrom +
-                        QStringLiteral("WHERE Заявки.Изменение > :ИзменениеПосле\nORDER BY Заявки.ID");
+                        QStringLiteral("WHERE Заявки.Изменение > :ИзменениеПосле\nORDER BY Заявки.Изменение");
     RegisterChanges out;
     {
       const auto cursor = openRowCursor(m_db, sql, values);

@@ -32,7 +32,7 @@ struct ChangeMark final {
 
 // The orders changed since a change number, as the register lists them.
 struct RegisterChanges final {
-  // Every order changed since, in the order of their numbers; listed tells
+  // Every order changed since, in the order of their last changes; listed tells
   // whether it meets the register's conditions (otherwise it leaves the
   // register), changedBy who changed it last.
   RegisterRows rows;
