@@ -308,12 +308,13 @@ int measure(const QString& path, QTextStream& out) {
     return 1;
   }
   vh::Database& other = **opened2;
+  // These paint what the grid asks to paint (the changed rows), not the whole grid.
   QList<double> unchanged, tenChanged;
   for (int run = 0; run < kRuns; ++run) {
     settle(main);
     timer.restart();
     main.reloadRegister(false);
-    paint(main);
+    QCoreApplication::processEvents();
     unchanged.append(msSince(timer));
   }
   const int shownRows = main.registerModel()->rowCount();
@@ -325,7 +326,7 @@ int measure(const QString& path, QTextStream& out) {
     settle(main);
     timer.restart();
     main.reloadRegister(false);
-    paint(main);
+    QCoreApplication::processEvents();
     tenChanged.append(msSince(timer));
   }
 
