@@ -1,7 +1,8 @@
-// Measures the register at the sizes of a long-used office: reloading it,
-// filtering it, preparing the editor for a new order, saving an order until
-// the grid shows it, and logging in until the grid is filled; next to each,
-// what the database engine alone needs for the same register statement.
+// Measures the register at the sizes of a long-used office: reading it
+// whole, reloading only what changed (nothing, ten orders), showing another
+// workplace's change by itself and waiting for changes idle, filtering it, preparing the editor for a new order, saving
+// an order until the grid shows it, and logging in until the grid is filled; next to each, what the database engine
+// alone needs for the same register statement.
 //   bench_register [orders ...] [database]
 // Without orders it runs 10 000, 100 000 and 300 000. Each size runs in a
 // process of its own, so that its peak memory is its own. A database given on
@@ -12,6 +13,7 @@
 #include "benchdata.h"
 #include "core/db/dialect.h"
 #include "core/db/statement.h"
+#include "core/register/changewatcher.h"
 #include "core/register/orderfilter.h"
 #include "core/register/registerrepository.h"
 #include "core/rights/loginservice.h"
@@ -37,6 +39,8 @@
 #include <algorithm>
 #include <functional>
 #include <vector>
+
+#include <time.h>
 
 using vh::bench::peakMemoryMb;
 
@@ -160,6 +164,24 @@ void settle(vh::RegisterWindow& main) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// The processor time this process has used, in milliseconds.
+double cpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Another workplace changes orders: their cargo texts, in one transaction.
+void changeElsewhere(vh::Database& other, const QList<qint64>& ids, const QString& cargo) {
+  vh::Transaction transaction(other);
+  for (const qint64 id : ids) {
+    vh::Statement q(other, QStringLiteral("UPDATE Заявки SET Груз=:Груз WHERE ID=:ID"));
+    q.bind(QStringLiteral("Груз"), cargo).bind(QStringLiteral("ID"), id);
+    q.exec();
+  }
+  transaction.commit();
+}
+
 // Until the grid has painted what it shows.
 void paint(vh::RegisterWindow& main) {
   main.grid()->viewport()->repaint();
@@ -273,10 +295,69 @@ int measure(const QString& path, QTextStream& out) {
     settle(main);
     reloadEngine.append(engineMs(db, nullptr));
     timer.restart();
-    main.reloadRegister(false);
+    main.readAll(false);
     paint(main);
     reload.append(msSince(timer));
   }
+
+  // Reloads that read only what changed since the last one: nothing, and
+  // ten orders saved at another workplace.
+  auto opened2 = vh::Database::open(path);
+  if (!opened2) {
+    out << opened2.error().text << Qt::endl;
+    return 1;
+  }
+  vh::Database& other = **opened2;
+  // These paint what the grid asks to paint (the changed rows), not the whole grid.
+  QList<double> unchanged, tenChanged;
+  for (int run = 0; run < kRuns; ++run) {
+    settle(main);
+    timer.restart();
+    main.reloadRegister(false);
+    QCoreApplication::processEvents();
+    unchanged.append(msSince(timer));
+  }
+  const int shownRows = main.registerModel()->rowCount();
+  for (int run = 0; run < kRuns; ++run) {
+    QList<qint64> ids;
+    for (int n = 0; n < 10; ++n)
+      ids.append(main.registerModel()->rowAt((shownRows / 10) * n + run).id);
+    changeElsewhere(other, ids, QStringLiteral("Груз %1").arg(run));
+    settle(main);
+    timer.restart();
+    main.reloadRegister(false);
+    QCoreApplication::processEvents();
+    tenChanged.append(msSince(timer));
+  }
+
+  // From another workplace's commit until the grid shows its change, and
+  // what waiting for changes costs while nothing changes.
+  main.changeWatcher()->setActive(true);
+  QList<double> live;
+  for (int run = 0; run < kRuns; ++run) {
+    settle(main);
+    const qint64 id = main.registerModel()->rowAt(run).id;
+    const QString cargo = QStringLiteral("Живой груз %1").arg(run);
+    changeElsewhere(other, {id}, cargo);
+    timer.restart();
+    const auto shownCargo = [&] {
+      const int row = main.registerModel()->rowOfId(id);
+      return row >= 0 ? main.registerModel()->cellText(row, vh::RegisterModel::ColCargo) : QString();
+    };
+    while (shownCargo() != cargo && timer.elapsed() < 10000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    paint(main);
+    live.append(msSince(timer));
+  }
+  settle(main);
+  const double idleSeconds = 20;
+  const double idleCpu = cpuMs();
+  timer.restart();
+  QEventLoop idle;
+  QTimer::singleShot(int(idleSeconds * 1000), &idle, &QEventLoop::quit);
+  idle.exec();
+  const double idlePercent = (cpuMs() - idleCpu) / msSince(timer) * 100;
+  main.changeWatcher()->setActive(false);
 
   const vh::RegisterConditions conditions = sampleFilter();
   main.setFilter(conditions);
@@ -285,7 +366,7 @@ int measure(const QString& path, QTextStream& out) {
     settle(main);
     filterEngine.append(engineMs(db, &conditions));
     timer.restart();
-    main.reloadRegister(true);
+    main.readAll(true);
     paint(main);
     filter.append(msSince(timer));
   }
@@ -324,6 +405,10 @@ int measure(const QString& path, QTextStream& out) {
     out << "the saved order did not show in the grid" << Qt::endl;
 
   report(out, "reload", QStringLiteral("reload"), median(reload), median(reloadEngine));
+  report(out, "unchanged", QStringLiteral("reload, nothing changed"), median(unchanged), median(reloadEngine));
+  report(out, "changed", QStringLiteral("reload, 10 changed"), median(tenChanged), median(reloadEngine));
+  report(out, "live", QStringLiteral("other's commit to grid"), median(live));
+  out << "@idle\t" << idlePercent << Qt::endl;
   report(out, "filter", QStringLiteral("filter (%1 orders)").arg(filtered), median(filter), median(filterEngine));
   report(out, "editor", QStringLiteral("prepare new order"), median(prepare));
   report(out, "save", QStringLiteral("save, grid shows it"), median(save));
@@ -344,6 +429,7 @@ struct Timing {
 struct Measured {
   qint64 active = 0;
   long peakMb = 0;
+  double idlePercent = -1;
   QList<Timing> timings;
 
   double programMs(const QString& key) const {
@@ -378,6 +464,8 @@ bool runChild(const QStringList& arguments, QTextStream& out, Measured* measured
         measured->active = parts.value(1).toLongLong();
       else if (parts[0] == u"peak")
         measured->peakMb = parts.value(1).toLong();
+      else if (parts[0] == u"idle")
+        measured->idlePercent = parts.value(1).toDouble();
       else
         measured->timings.append({parts[0], parts.value(1), parts.value(2).toDouble(), parts.value(3).toDouble()});
     }
@@ -456,6 +544,8 @@ int main(int argc, char** argv) {
     }
     out << QString::number(orders).rightJustified(8) << QString::number(m.active).rightJustified(8) << "  "
         << QStringLiteral("peak memory, MB").leftJustified(29) << cell(double(m.peakMb), 12) << Qt::endl;
+    out << QString::number(orders).rightJustified(8) << QString::number(m.active).rightJustified(8) << "  "
+        << QStringLiteral("idle, % of one core").leftJustified(29) << cell(m.idlePercent, 12, 2) << Qt::endl;
   }
   if (results.size() > 1) {
     const Measured& small = results.first().second;

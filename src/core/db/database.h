@@ -93,6 +93,10 @@ public:
   void run(bool repeatable, const std::function<void()>& call);
   // Counts the connections made anew: a cursor of an older one is dead.
   quint64 generation() const { return m_generation; }
+  // The user logged in on this connection: the statements that change an
+  // order record him as the one who changed it.
+  void setUserId(qint64 id) { m_userId = id; }
+  qint64 userId() const { return m_userId; }
   // Opens path, a database file of this program, in place of the file open
   // now. Everything that holds this object works on the new file from then on.
   // A file that is missing, foreign or cannot be opened is refused, and the
@@ -153,6 +157,7 @@ private:
   QList<Statement*> m_statements;
   std::unique_ptr<ServerLink> m_server; // on a server only
   quint64 m_generation = 0;
+  qint64 m_userId = 0;
 };
 
 // Begins a transaction and rolls it back on destruction unless committed.

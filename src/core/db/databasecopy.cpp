@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace vh {
 
 namespace {
@@ -34,6 +36,13 @@ QStringList tablesOf(Database& db) {
     if (name.compare(QLatin1String("schema_info"), Qt::CaseInsensitive) != 0)
       tables.append(name);
   }
+  // The change counters go last: the copy's own inserts raise them, and the
+  // copy is to carry the source's.
+  const auto counters = std::find_if(tables.begin(), tables.end(), [](const QString& name) {
+    return name.compare(QStringLiteral("Изменения"), Qt::CaseInsensitive) == 0;
+  });
+  if (counters != tables.end())
+    std::rotate(counters, counters + 1, tables.end());
   return tables;
 }
 

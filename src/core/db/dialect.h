@@ -59,6 +59,11 @@ public:
   // Whether openCursor's statements number their placeholders ('$1') rather
   // than mark them with '?'.
   virtual bool numbersPlaceholders() const { return false; }
+  // A read whose one value changes whenever another connection committed a
+  // change; empty where the engine announces changes itself instead, on the
+  // notification channel kChangeChannel.
+  virtual QString changeVersionQuery() const = 0;
+  static constexpr const char* kChangeChannel = "verholm";
 };
 
 // The engine's own handle behind a connection (sqlite3*, PGconn*), when the

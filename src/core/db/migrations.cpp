@@ -14,16 +14,41 @@
 
 namespace vh {
 
+namespace {
+
+// A file's trigger has a body of statements, each ending in a semicolon:
+// the trigger itself ends only with the END of its body.
+bool insideTriggerBody(const QString& statement) {
+  static const QRegularExpression trigger(QStringLiteral("^\\s*CREATE\\s+TRIGGER\\b.*\\bBEGIN\\b"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression end(QStringLiteral("\\bEND\\s*$"), QRegularExpression::CaseInsensitiveOption);
+  return trigger.match(statement).hasMatch() && !end.match(statement).hasMatch();
+}
+
+} // namespace
+
 QStringList splitSqlScript(const QString& script) {
   QStringList out;
   QString current;
   QChar quote;
   bool lineComment = false;
+  bool dollarQuoted = false; // a server function's body between $$ and $$
   for (qsizetype i = 0; i < script.size(); ++i) {
     const QChar c = script.at(i);
     if (lineComment) {
       if (c == u'\n')
         lineComment = false;
+      continue;
+    }
+    if (quote.isNull() && c == u'$' && i + 1 < script.size() && script.at(i + 1) == u'$') {
+      dollarQuoted = !dollarQuoted;
+      current += QStringLiteral("$$");
+      ++i;
+      continue;
+    }
+    if (dollarQuoted) {
+      current += c;
       continue;
     }
     if (!quote.isNull()) {
@@ -42,6 +67,10 @@ QStringList splitSqlScript(const QString& script) {
       continue;
     }
     if (c == u';') {
+      if (insideTriggerBody(current)) {
+        current += c;
+        continue;
+      }
       if (!current.trimmed().isEmpty())
         out.append(current.trimmed());
       current.clear();

@@ -20,6 +20,7 @@ public:
   void prepareConnection(QSqlDatabase& connection) const override;
   QVariant toEngine(const QVariant& value) const override;
   QString lockRowsForUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
+  QString changeVersionQuery() const override { return QString(); }
   bool streamsRows() const override { return false; }
   bool insertReturnsId() const override { return true; }
   QString minorUnits(const QString& amount) const override {

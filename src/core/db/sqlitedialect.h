@@ -20,6 +20,7 @@ public:
   QVariant toEngine(const QVariant& value) const override;
   // A write transaction holds the whole file from its start.
   QString lockRowsForUpdate() const override { return {}; }
+  QString changeVersionQuery() const override { return QStringLiteral("PRAGMA data_version"); }
   bool streamsRows() const override { return true; }
   bool insertReturnsId() const override { return false; }
   QString minorUnits(const QString& amount) const override {

@@ -149,4 +149,12 @@ struct OrderProperties final {
   bool done = false;
 };
 
+// The last change of a stored order: its change number, and who made it when.
+struct OrderChange final {
+  qint64 number = 0;
+  qint64 userId = 0;
+  QString userName; // empty when the user no longer exists
+  QDateTime moment;
+};
+
 } // namespace vh

@@ -21,6 +21,9 @@ Q_SIGNALS:
   // Directory entries were added, renamed or removed: what orders show of
   // them may read differently now.
   void directoriesChanged();
+  // Another workplace changed orders or directories, and the register shows
+  // it now: an open order may have been changed under its editor.
+  void changedElsewhere();
 };
 
 } // namespace vh

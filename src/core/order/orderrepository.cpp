@@ -17,6 +17,8 @@ namespace {
 
 const QString kId = QStringLiteral("ID");
 const QString kOrderId = QStringLiteral("Заявка_ID");
+// Who changed the order last; the database numbers the change itself.
+const QString kChangedBy = QStringLiteral("Изменил_ID");
 
 using Field = std::variant<QDateTime OrderRecord::*, int OrderRecord::*, qint64 OrderRecord::*, QString OrderRecord::*,
                            Money OrderRecord::*, bool OrderRecord::*, QDate OrderRecord::*>;
@@ -142,6 +144,7 @@ void readOrder(const Statement& statement, OrderRecord& order) {
 QString buildInsert(bool stamped) {
   QStringList columns = columnNames();
   columns.append(QStringLiteral("Creator_ID"));
+  columns.append(kChangedBy);
   if (stamped)
     columns.append(QStringLiteral("Создано"));
   QStringList values;
@@ -170,6 +173,7 @@ QString buildUpdate() {
   QStringList sets;
   for (const QString& column : columnNames())
     sets.append(QStringLiteral("%1=:%1").arg(column));
+  sets.append(QStringLiteral("%1=:%1").arg(kChangedBy));
   return QStringLiteral("UPDATE Заявки SET %1 WHERE ID=:ID").arg(sets.join(u", "));
 }
 
@@ -464,6 +468,7 @@ Result<qint64> OrderRepository::insert(const OrderInput& order, const OrderStamp
     Statement insert(m_db, insertStatement(stamped));
     bindOrder(insert, order);
     insert.bind(QStringLiteral("Creator_ID"), stamp.creatorId);
+    insert.bind(kChangedBy, stamp.creatorId);
     if (stamped)
       insert.bind(QStringLiteral("Создано"), stamp.created);
     const qint64 id = insert.insert();
@@ -497,6 +502,7 @@ Result<void> OrderRepository::update(qint64 orderId, const StoredOrder& loaded, 
     Statement update(m_db, updateStatement());
     bindOrder(update, order);
     update.bind(kId, orderId);
+    update.bind(kChangedBy, m_db.userId());
     update.exec();
     if (update.rowsAffected() == 0)
       fail(notFoundText(orderId));
@@ -585,6 +591,19 @@ Result<std::optional<OrderProperties>> OrderRepository::properties(qint64 orderI
       return std::nullopt;
     return OrderProperties{q.dateTime(QStringLiteral("Создано")), q.text(QStringLiteral("ФИО")),
                            q.boolean(QStringLiteral("Done"))};
+  });
+}
+
+Result<std::optional<OrderChange>> OrderRepository::lastChange(qint64 orderId) {
+  return attempt([&]() -> std::optional<OrderChange> {
+    Statement q(m_db, QStringLiteral("SELECT Изменение, Изменил_ID, Изменено, Пользователи.ФИО FROM Заявки "
+                                     "LEFT JOIN Пользователи ON Пользователи.ID=Заявки.Изменил_ID "
+                                     "WHERE Заявки.ID=:ID"));
+    q.bind(kId, orderId);
+    if (!q.first())
+      return std::nullopt;
+    return OrderChange{q.integer(QStringLiteral("Изменение")), q.integer(kChangedBy), q.text(QStringLiteral("ФИО")),
+                       q.isNull(QStringLiteral("Изменено")) ? QDateTime() : q.dateTime(QStringLiteral("Изменено"))};
   });
 }
 

@@ -58,6 +58,8 @@ public:
 
   // Nothing when the order no longer exists.
   Result<std::optional<OrderProperties>> properties(qint64 orderId);
+  // The order's last change; nothing when the order no longer exists.
+  Result<std::optional<OrderChange>> lastChange(qint64 orderId);
 
   // What the user reads when an order was deleted meanwhile.
   static QString notFoundText(qint64 orderId);

@@ -14,22 +14,28 @@ namespace vh {
 
 namespace {
 
-const QString kRegisterSelect =
+const QString kRegisterColumns =
     QStringLiteral("SELECT Заявки.ID, НачалоЗаказа, ОкончаниеЗаказа, Клиенты.Организация, Заказчики.ФИО AS Заказчик, "
                    "ТС.Наименование AS ТипТС, Маршрут, Груз, Получатель, Экспедиция, Исполнители.Исполнитель, "
                    "Авто.Номер, Водители.Водитель, Сумма, Валюты.Валюта, СуммаКлиента, СуммаКлиентаРуб, "
                    "СуммаИсполнителюРуб, Прибыль, Пользователи.ФИО AS Автор, Пользователи.Цвет, "
                    "Заявки.Клиент_ID, Заявки.Заказчик_ID, Заявки.ТипТС_ID, Заявки.Исполнитель_ID, "
-                   "Заявки.Автомобиль_ID, Заявки.Водитель_ID, Заявки.Валюта_ID, Заявки.Creator_ID, Заявки.Маржа\n"
-                   "FROM Заявки\n"
-                   "LEFT JOIN Клиенты ON Клиенты.ID=Заявки.Клиент_ID\n"
-                   "LEFT JOIN Заказчики ON Заказчики.ID=Заявки.Заказчик_ID\n"
-                   "LEFT JOIN ТС ON ТС.ID=Заявки.ТипТС_ID\n"
-                   "LEFT JOIN Исполнители ON Исполнители.ID=Заявки.Исполнитель_ID\n"
-                   "LEFT JOIN Авто ON Авто.ID=Заявки.Автомобиль_ID\n"
-                   "LEFT JOIN Водители ON Водители.ID=Заявки.Водитель_ID\n"
-                   "LEFT JOIN Валюты ON Валюты.ID=Заявки.Валюта_ID\n"
-                   "LEFT JOIN Пользователи ON Пользователи.ID=Заявки.Creator_ID\n");
+                   "Заявки.Автомобиль_ID, Заявки.Водитель_ID, Заявки.Валюта_ID, Заявки.Creator_ID, Заявки.Маржа");
+const QString kRegisterFrom = QStringLiteral("\nFROM Заявки\n"
+                                             "LEFT JOIN Клиенты ON Клиенты.ID=Заявки.Клиент_ID\n"
+                                             "LEFT JOIN Заказчики ON Заказчики.ID=Заявки.Заказчик_ID\n"
+                                             "LEFT JOIN ТС ON ТС.ID=Заявки.ТипТС_ID\n"
+                                             "LEFT JOIN Исполнители ON Исполнители.ID=Заявки.Исполнитель_ID\n"
+                                             "LEFT JOIN Авто ON Авто.ID=Заявки.Автомобиль_ID\n"
+                                             "LEFT JOIN Водители ON Водители.ID=Заявки.Водитель_ID\n"
+                                             "LEFT JOIN Валюты ON Валюты.ID=Заявки.Валюта_ID\n"
+                                             "LEFT JOIN Пользователи ON Пользователи.ID=Заявки.Creator_ID\n");
+const QString kRegisterSelect = kRegisterColumns + kRegisterFrom;
+// The columns a read of changes adds after the register's own.
+constexpr int kChangedByColumn = 30;
+constexpr int kListedColumn = 31;
+
+const QString kActiveOrders = QStringLiteral("Заявки.Done=False");
 
 using Ref = RegisterTexts::Ref;
 
@@ -199,7 +205,7 @@ private:
 } // namespace
 
 QString RegisterRepository::statementText(const RegisterConditions* conditions) {
-  const QStringList where = conditions ? conditions->clauses : QStringList{QStringLiteral("Заявки.Done=False")};
+  const QStringList where = conditions ? conditions->clauses : QStringList{kActiveOrders};
   QString sql = kRegisterSelect;
   if (!where.isEmpty())
     sql += QStringLiteral("WHERE ") + where.join(QStringLiteral("\nAND ")) + u'\n';
@@ -217,11 +223,49 @@ Result<RegisterRows> RegisterRepository::load(const RegisterConditions* conditio
   });
 }
 
-Result<RegisterRows> RegisterRepository::loadOrder(qint64 id, const RegisterConditions* conditions) {
-  RegisterConditions one = conditions ? *conditions : RegisterConditions{{QStringLiteral("Заявки.Done=False")}, {}};
-  one.clauses.append(QStringLiteral("Заявки.ID=:НомерВРеестре"));
-  one.values.insert(QStringLiteral("НомерВРеестре"), id);
-  return load(&one);
+Result<ChangeMark> RegisterRepository::changeMark() {
+  return attempt([&] {
+    Statement q(m_db, QStringLiteral("SELECT Заказы, Справочники, ЖурналС FROM Изменения WHERE ID=1"));
+    ChangeMark mark;
+    if (q.first())
+      mark = {q.integer(QStringLiteral("Заказы")), q.integer(QStringLiteral("Справочники")),
+              q.integer(QStringLiteral("ЖурналС"))};
+    return mark;
+  });
+}
+
+Result<RegisterChanges> RegisterRepository::changesSince(qint64 since, const RegisterConditions* conditions) {
+  return attempt([&] {
+    // Every changed order, with whether it is listed: one that no longer
+    // meets the conditions leaves the register. In the order of the changes,
+    // so that the engine finds them by the index of change numbers instead
+    // of walking every order by its ID.
+    const QStringList where = conditions ? conditions->clauses : QStringList{kActiveOrders};
+    const QString listed =
+        where.isEmpty() ? QStringLiteral("1")
+                        : QStringLiteral("CASE WHEN (%1) THEN 1 ELSE 0 END").arg(where.join(QStringLiteral(") AND (")));
+    QVariantMap values = conditions ? conditions->values : QVariantMap();
+    values.insert(QStringLiteral("ИзменениеПосле"), since);
+    const QString sql = kRegisterColumns + QStringLiteral(", Заявки.Изменил_ID, ") + listed + kRegisterFrom +
+                        QStringLiteral("WHERE Заявки.Изменение > :ИзменениеПосле\nORDER BY Заявки.Изменение");
+    RegisterChanges out;
+    {
+      const auto cursor = openRowCursor(m_db, sql, values);
+      RowReader reader(out.rows);
+      while (cursor->next()) {
+        reader.read(*cursor);
+        out.changedBy.push_back(cursor->integer(kChangedByColumn));
+        out.listed.push_back(cursor->integer(kListedColumn) != 0);
+      }
+    }
+    Statement removed(m_db, QStringLiteral("SELECT Заявка_ID FROM УдаленныеЗаявки WHERE Изменение > :ИзменениеПосле "
+                                           "ORDER BY Изменение"));
+    removed.bind(QStringLiteral("ИзменениеПосле"), since);
+    removed.exec();
+    while (removed.next())
+      out.removed.append(removed.integer(QStringLiteral("Заявка_ID")));
+    return out;
+  });
 }
 
 Result<qint64> RegisterRepository::countActive() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/config.h"
+#include "core/db/database.h"
 #include "core/journal/journalwriter.h"
 #include "core/order/orderevents.h"
 #include "core/rates/ratesource.h"
@@ -25,6 +26,7 @@ public:
   const Session& session() const { return m_session; }
   void startSession(Session session) {
     m_session = std::move(session);
+    m_db.setUserId(m_session.user.id);
     m_journal = std::make_unique<JournalWriter>(m_db, m_session.user.login);
   }
   // Valid after login.

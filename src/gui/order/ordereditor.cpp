@@ -16,6 +16,7 @@
 #include "gui/order/earliercompletion.h"
 #include "gui/order/earliervaluepicker.h"
 #include "gui/order/moneypage.h"
+#include "gui/order/orderchangedbar.h"
 #include "gui/order/sourcepart.h"
 #include "gui/order/termspart.h"
 
@@ -73,6 +74,12 @@ OrderEditor::OrderEditor(AppContext& context, QWidget* parent) :
   connect(ui.CommentSearchBtn, &QAbstractButton::clicked, this, &OrderEditor::pickRemark);
   connect(ui.OKBtn, &QPushButton::clicked, this, &OrderEditor::save);
   connect(ui.CancelBtn, &QPushButton::clicked, this, &OrderEditor::reject);
+
+  // Over the pages: another user saved the order meanwhile.
+  m_changedBar = new OrderChangedBar(this);
+  static_cast<QBoxLayout*>(layout())->insertWidget(0, m_changedBar);
+  connect(m_changedBar, &OrderChangedBar::reloadRequested, this, &OrderEditor::reloadChanged);
+  connect(&m_context.orderEvents(), &OrderEvents::changedElsewhere, this, &OrderEditor::checkChangedElsewhere);
 
   applyRights(this, m_context.session().rights);
   new WindowPlacement(this, m_context.session().user.login);
@@ -286,6 +293,7 @@ void OrderEditor::setOpening(const QString& caption, const QString& okCaption, b
 bool OrderEditor::prepareNewOrder() {
   Ui::OrderEditor& ui = *m_ui;
   m_newOrder = true;
+  m_changedBar->hide();
   setOpening(QStringLiteral("Создание заказа"), QStringLiteral("Создать"), true, ui.OrderSheet);
   const bool filled = guarded(this, [&] {
     fillLists();
@@ -324,8 +332,13 @@ bool OrderEditor::loadOrder(qint64 orderId, Opening opening) {
     break;
   case Opening::Payment: setOpening(openOrder, QStringLiteral("Сохранить"), false, ui.PaymentSheet); break;
   }
+  m_opening = opening;
+  m_changedBar->hide();
   bool found = false;
   const bool loaded = guarded(this, [&] {
+    // Taken before the order itself: a change made between the two is announced.
+    const std::optional<OrderChange> change = unwrap(m_repository.lastChange(orderId));
+    m_changeSeen = change ? change->number : 0;
     const std::optional<StoredOrder> stored = unwrap(m_repository.load(orderId));
     if (!stored)
       return;
@@ -368,14 +381,38 @@ QStringList OrderEditor::expenseState(const OrderInput& order) {
   return state;
 }
 
-void OrderEditor::reject() {
-  // An archived order cannot be saved, so there is nothing to ask.
+bool OrderEditor::hasUnsavedChanges() const {
+  // An archived order cannot be saved, so there is nothing to lose.
   const OrderInput order = collectInput();
-  const bool changed = !m_openedState.isEmpty() && (trackedTexts(order) + expenseState(order) != m_openedState ||
-                                                    order.payments != m_loadedPayments);
-  if (msg::mayCloseUnsaved(this, changed && m_ui->OKBtn->isEnabled(), QStringLiteral("Сохранить изменения в заказе?"),
+  return m_ui->OKBtn->isEnabled() && !m_openedState.isEmpty() &&
+         (trackedTexts(order) + expenseState(order) != m_openedState || order.payments != m_loadedPayments);
+}
+
+void OrderEditor::reject() {
+  if (msg::mayCloseUnsaved(this, hasUnsavedChanges(), QStringLiteral("Сохранить изменения в заказе?"),
                            [this] { save(); }))
     QDialog::reject();
+}
+
+void OrderEditor::checkChangedElsewhere() {
+  // Only an order being changed can be changed under the user's hands.
+  if (!isVisible() || m_insert || m_orderId == 0)
+    return;
+  const auto change = m_repository.lastChange(m_orderId);
+  if (!change || !change->has_value() || (*change)->number <= m_changeSeen)
+    return;
+  m_changeSeen = (*change)->number;
+  // A user is not told of his own changes.
+  if ((*change)->userId != m_context.session().user.id)
+    m_changedBar->showChange(**change);
+}
+
+void OrderEditor::reloadChanged() {
+  if (hasUnsavedChanges() &&
+      !msg::confirm(this, QStringLiteral("Загрузить заказ заново? Все, что вы изменили в нем, будет потеряно."),
+                    QStringLiteral("Подтверждение")))
+    return;
+  loadOrder(m_orderId, m_opening);
 }
 
 void OrderEditor::done(int result) {

@@ -21,6 +21,7 @@ namespace vh {
 class AppContext;
 class EarlierCompletion;
 class EarlierValuePicker;
+class OrderChangedBar;
 
 // The order editor: the one window in which an order is created, changed,
 // duplicated or marked as paid. The register's commands prepare it (a new
@@ -57,6 +58,9 @@ public:
 
   // The order as the window holds it, as it would be saved.
   OrderInput collectInput() const;
+  // Shows the bar when another user saved the open order since it was loaded.
+  void checkChangedElsewhere();
+  OrderChangedBar* changedBar() const { return m_changedBar; }
 
 public Q_SLOTS:
   // Esc, "Отмена" and the close button: a changed order is not thrown away
@@ -96,6 +100,10 @@ private:
   void takeSnapshot();
   static QStringList expenseState(const OrderInput& order);
 
+  // "Обновить" of the bar: the order anew, after asking when something was typed.
+  void reloadChanged();
+  bool hasUnsavedChanges() const;
+
   void vehicleTypeChanged();
   void pickRoute();
   void pickExpedition();
@@ -116,11 +124,15 @@ private:
   OrderRepository m_repository;
   QList<Binding> m_bindings;
   EarlierCompletion* m_completion = nullptr;
+  OrderChangedBar* m_changedBar = nullptr;
 
   bool m_insert = true;
   bool m_newOrder = true;
   bool m_directoriesOpened = false;
   qint64 m_orderId = 0;
+  Opening m_opening = Opening::Edit;
+  // The change number of the order as loaded, or as last announced.
+  qint64 m_changeSeen = 0;
   // The order as loaded: a save finding it changed since is refused.
   StoredOrder m_loaded;
   // The payments as the order was opened with: the journal names what was

@@ -21,8 +21,10 @@ QuickSearch::QuickSearch(RegisterModel* model, RegisterSortProxy* proxy, std::fu
   connect(m_model, &QAbstractItemModel::rowsInserted, this,
           [this](const QModelIndex&, int first, int last) { updateRows(first, last); });
   connect(m_model, &QAbstractItemModel::dataChanged, this,
-          [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-            updateRows(topLeft.row(), bottomRight.row());
+          [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+            // A row marked or unmarked shows the same texts.
+            if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+              updateRows(topLeft.row(), bottomRight.row());
           });
   reindex();
 }
@@ -30,6 +32,7 @@ QuickSearch::QuickSearch(RegisterModel* model, RegisterSortProxy* proxy, std::fu
 QuickSearch::~QuickSearch() = default;
 
 void QuickSearch::reindex() {
+  m_stale = false;
   // The old index still serves a search typed meanwhile: it holds orders by
   // their numbers, and the new one replaces it in a moment.
   m_job->start(
@@ -55,7 +58,7 @@ void QuickSearch::reindex() {
 
 void QuickSearch::updateRows(int first, int last) {
   // An index still being made holds the rows as they were when it began.
-  if (!m_index || m_job->isBusy()) {
+  if (!m_index || m_job->isBusy() || m_stale) {
     reindex();
     return;
   }
@@ -72,6 +75,14 @@ void QuickSearch::updateRows(int first, int last) {
   }
   if (isActive())
     apply();
+}
+
+void QuickSearch::abandonIndexing() {
+  if (!m_job->isBusy())
+    return;
+  m_job->cancel();
+  // The index made before does not hold the rows shown now.
+  m_stale = true;
 }
 
 bool QuickSearch::isIndexing() const {

@@ -36,6 +36,9 @@ public:
   void apply();
   // Whether the loaded orders are indexed; until then a search waits.
   bool isReady() const { return m_index != nullptr; }
+  // Stops indexing rows that are about to be replaced: a reload then reads
+  // without a pool thread working beside it, and indexes its own rows.
+  void abandonIndexing();
   // Whether the orders are being indexed (again) in the background.
   bool isIndexing() const;
 
@@ -57,6 +60,7 @@ private:
   std::function<QList<int>()> m_visibleColumns;
   AsyncJob* m_job = nullptr;
   std::shared_ptr<Index> m_index;
+  bool m_stale = false;
   SearchText m_search;
 };
 

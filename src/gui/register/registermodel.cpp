@@ -32,7 +32,11 @@ template <typename T> int compareValues(const T& a, const T& b) {
 
 } // namespace
 
-RegisterModel::RegisterModel(QObject* parent) : QAbstractTableModel(parent) {}
+RegisterModel::RegisterModel(QObject* parent) : QAbstractTableModel(parent) {
+  m_markTimer.setSingleShot(true);
+  m_markTimer.setInterval(kMarkMs);
+  connect(&m_markTimer, &QTimer::timeout, this, &RegisterModel::clearMarks);
+}
 
 QString RegisterModel::headerText(int column) {
   return QString::fromUtf8(kHeaders[column]);
@@ -44,6 +48,7 @@ void RegisterModel::setRows(RegisterRows rows) {
   beginResetModel();
   std::shared_ptr<RegisterRows> before = std::exchange(m_register, std::make_shared<RegisterRows>(std::move(rows)));
   m_colors.clear();
+  m_marked.clear();
   for (const RegisterRow& row : m_register->rows)
     noteColor(row.texts[RegisterRow::ColorText]);
   endResetModel();
@@ -65,13 +70,42 @@ RegisterRows& RegisterModel::rowsToChange() {
   return *m_register;
 }
 
-void RegisterModel::putOrder(RegisterRows one) {
-  Q_ASSERT(one.rows.size() == 1);
+void RegisterModel::applyChanges(RegisterChanges changes, qint64 me) {
+  QList<qint64> marked;
+  for (size_t n = 0; n < changes.rows.rows.size(); ++n) {
+    RegisterRow& row = changes.rows.rows[n];
+    if (!changes.listed[n]) {
+      removeOrder(row.id);
+      continue;
+    }
+    if (changes.changedBy[n] != me)
+      marked.append(row.id);
+    putRow(std::move(row), changes.rows.texts);
+  }
+  for (const qint64 id : std::as_const(changes.removed))
+    removeOrder(id);
+  for (const qint64 id : std::as_const(marked)) {
+    m_marked.insert(id);
+    if (const int at = rowOfId(id); at >= 0)
+      emit dataChanged(index(at, 0), index(at, kRegisterColumnCount - 1), {Qt::BackgroundRole});
+  }
+  if (!marked.isEmpty())
+    m_markTimer.start();
+}
+
+void RegisterModel::clearMarks() {
+  const QSet<qint64> marked = std::exchange(m_marked, {});
+  for (const qint64 id : marked) {
+    if (const int at = rowOfId(id); at >= 0)
+      emit dataChanged(index(at, 0), index(at, kRegisterColumnCount - 1), {Qt::BackgroundRole});
+  }
+}
+
+void RegisterModel::putRow(RegisterRow row, const RegisterTexts& texts) {
   RegisterRows& shown = rowsToChange();
-  RegisterRow row = std::move(one.rows.front());
-  // Its texts join the register's; the few a save adds go with the next reload.
+  // Its texts join the register's; the few a change adds go with the next full read.
   for (RegisterTexts::Ref& text : row.texts)
-    text = shown.texts.add(one.texts[text]);
+    text = shown.texts.add(texts[text]);
   noteColor(row.texts[RegisterRow::ColorText]);
   if (const int at = rowOfId(row.id); at >= 0) {
     shown.rows[size_t(at)] = std::move(row);
@@ -180,6 +214,9 @@ QVariant RegisterModel::data(const QModelIndex& index, int role) const {
     return {};
   }
   case Qt::BackgroundRole: {
+    // A row just changed by another user stands out for a moment.
+    if (!m_marked.isEmpty() && m_marked.contains(r.id))
+      return QBrush(QColor(255, 236, 150));
     const QColor color = m_colors.value(r.texts[RegisterRow::ColorText]);
     return color.isValid() ? QVariant(QBrush(color)) : QVariant();
   }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/register/registerrepository.h"
 #include "core/register/registerrow.h"
 #include "core/register/viewsettingsrepository.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
+#include <QSet>
+#include <QTimer>
 
 #include <memory>
 
@@ -51,9 +54,15 @@ public:
   // Row index of an order, or -1.
   int rowOfId(qint64 id) const;
   void removeOrder(qint64 id);
-  // Puts an order's row (the one row of `one`) in place of the one it had,
-  // or adds it where the register's order by number puts it.
-  void putOrder(RegisterRows one);
+  // Applies what changed since the rows were read: changed orders in place,
+  // new ones where their numbers put them, gone ones (deleted, or no longer
+  // meeting the conditions) removed. The rows another user than me changed
+  // are marked for a moment.
+  void applyChanges(RegisterChanges changes, qint64 me);
+  // Whether the order's row is marked as just changed by another user.
+  bool isMarked(qint64 id) const { return m_marked.contains(id); }
+  // How long a changed row stays marked.
+  static constexpr int kMarkMs = 4000;
 
   // The text a cell shows (what the find command and the quick search search).
   QString cellText(int row, int column) const { return cellText(*m_register, size_t(row), column, m_locale); }
@@ -72,6 +81,10 @@ public:
 
 private:
   void noteColor(RegisterTexts::Ref text);
+  // Puts a row read with its own texts in place of the one it had, or adds
+  // it where the register's order by number puts it.
+  void putRow(RegisterRow row, const RegisterTexts& texts);
+  void clearMarks();
   RegisterRows& rowsToChange();
   // The first row whose number is not below id.
   std::vector<RegisterRow>::const_iterator lowerBound(qint64 id) const;
@@ -80,6 +93,8 @@ private:
   // Parsed order colours by colour text; an invalid text gives no colour.
   QHash<RegisterTexts::Ref, QColor> m_colors;
   QLocale m_locale;
+  QSet<qint64> m_marked;
+  QTimer m_markTimer;
 };
 
 } // namespace vh

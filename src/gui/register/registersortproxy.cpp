@@ -7,7 +7,9 @@ namespace vh {
 RegisterSortProxy::RegisterSortProxy(RegisterModel* source, QObject* parent) :
     QSortFilterProxyModel(parent), m_source(source) {
   setSourceModel(source);
-  setDynamicSortFilter(false);
+  // Rows changed or added in place take their sorted places (and the
+  // selection stays with them) without sorting every row again.
+  setDynamicSortFilter(true);
 }
 
 RegisterSortProxy::State RegisterSortProxy::cycle(int column) {
@@ -42,9 +44,17 @@ bool RegisterSortProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) cons
 }
 
 void RegisterSortProxy::setShownOrders(std::optional<QSet<qint64>> ids) {
-  if (!ids && !m_shown)
+  if (ids == m_shown)
     return;
+  // A few orders more or fewer (another user's change while searching) are
+  // let in or out one by one; the rest keep their places.
+  const bool few = ids && m_shown && qAbs(ids->size() - m_shown->size()) <= kFewChanged &&
+                   (QSet<qint64>(*ids) -= *m_shown).size() + (QSet<qint64>(*m_shown) -= *ids).size() <= kFewChanged;
   m_shown = std::move(ids);
+  if (few) {
+    invalidateRowsFilter();
+    return;
+  }
   // One layout change rather than the row by row removals and insertions of
   // invalidateFilter(): a search that drops every other row of 100 000 would
   // send the grid tens of thousands of ranges.

@@ -32,6 +32,8 @@ protected:
   bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
+  static constexpr qsizetype kFewChanged = 64;
+
   RegisterModel* m_source;
   int m_column = -1;
   State m_state = State::None;

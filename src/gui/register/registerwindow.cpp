@@ -1,5 +1,6 @@
 #include "gui/register/registerwindow.h"
 
+#include "core/register/changewatcher.h"
 #include "gui/app/appcontext.h"
 #include "gui/common/messages.h"
 #include "gui/common/mnemonics.h"
@@ -126,6 +127,30 @@ RegisterWindow::RegisterWindow(AppContext& context, const ViewSettings& view, QW
   connect(&events, &OrderEvents::orderRemoved, m_model, &RegisterModel::removeOrder);
   connect(&events, &OrderEvents::orderRemoved, this, &RegisterWindow::updateSelectedCount);
   connect(&events, &OrderEvents::directoriesChanged, this, &RegisterWindow::refresh);
+
+  // What other workplaces change shows here by itself.
+  m_watcher = new ChangeWatcher(m_context.db(), this);
+  connect(m_watcher, &ChangeWatcher::changed, this, &RegisterWindow::followChanges);
+  connect(qApp, &QGuiApplication::applicationStateChanged, m_watcher,
+          [this](Qt::ApplicationState state) { m_watcher->setActive(state == Qt::ApplicationActive); });
+  m_watcher->setActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
+}
+
+void RegisterWindow::followChanges() {
+  // Nothing is shown before the first reload.
+  if (!m_shown)
+    return;
+  // Nobody asked for this reload: what fails is left for the next one.
+  m_following = true;
+  if (!readChanges())
+    readAll(m_shown->filtered, true);
+  m_following = false;
+  Q_EMIT m_context.orderEvents().changedElsewhere();
+}
+
+void RegisterWindow::report(const Error& error) {
+  if (!m_following)
+    msg::failure(this, error);
 }
 
 RegisterWindow::~RegisterWindow() {
@@ -362,21 +387,43 @@ void RegisterWindow::setFilterPanel(bool filtered, int count) {
 }
 
 void RegisterWindow::reloadRegister(bool filtered) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const std::optional<qint64> remembered = selectedOrder();
-  m_grid->setUpdatesEnabled(false);
-  m_layingOut = true;
+  // The same statement as the rows shown were read with: only what changed
+  // since is read, and sort, selection and scroll stay as they are.
+  const bool sameStatement = m_shown && m_shown->filtered == filtered && (!filtered || m_shown->conditions == m_filter);
+  if (sameStatement && readChanges())
+    return;
+  readAll(filtered, sameStatement);
+}
 
+void RegisterWindow::readAll(bool filtered, bool keepSort) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // Indexing the rows about to be replaced would only slow the read down.
+  m_quickSearch->abandonIndexing();
+  RegisterRepository repository(m_context.db());
+  // Where the changes stand is read first: what changes during the read is
+  // read again by the next reload, never missed.
+  const auto mark = repository.changeMark();
   // The rows shown stay until the new ones have come and are then freed
   // beside the user's work: read into just freed blocks, a large register
   // reads slower and even takes more memory at its peak (measured at
   // 100 000 orders).
-  RegisterRepository repository(m_context.db());
-  auto rows = repository.load(filtered ? &m_filter : nullptr);
-  clearSort();
+  auto rows = mark ? repository.load(filtered ? &m_filter : nullptr) : Result<RegisterRows>(mark.error());
+  if (!rows) {
+    // The grid keeps the rows it has, and the status bar the counts that
+    // describe them.
+    QApplication::restoreOverrideCursor();
+    report(rows.error());
+    return;
+  }
+  const std::optional<qint64> remembered = selectedOrder();
+  m_grid->setUpdatesEnabled(false);
+  m_layingOut = true;
+  if (!keepSort)
+    clearSort();
   for (int n = 0; n < kRegisterColumnCount; ++n)
     m_grid->setColumnHidden(n, false);
-  m_model->setRows(rows ? std::move(rows).value() : RegisterRows{});
+  m_model->setRows(std::move(rows).value());
+  m_shown = Shown{filtered, filtered ? m_filter : RegisterConditions{}, *mark};
   setFilterPanel(filtered, m_model->rowCount());
   applyColumnLayout();
   m_layingOut = false;
@@ -386,47 +433,51 @@ void RegisterWindow::reloadRegister(bool filtered) {
   if (remembered)
     selectOrder(*remembered);
   updateSelectedCount();
-  // Unfiltered, the grid lists exactly the active orders: no need to count them.
-  Result<void> counted;
-  if (rows && !filtered)
-    m_statusBar->showActiveOrders(m_model->rowCount());
-  else
-    counted = showActiveCount(repository);
+  const Result<void> counted = showCounts(repository);
   QApplication::restoreOverrideCursor();
-  if (!rows)
-    msg::failure(this, rows.error());
-  else if (!counted)
-    msg::failure(this, counted.error());
+  if (!counted)
+    report(counted.error());
 }
 
-void RegisterWindow::reloadOrder(qint64 id) {
-  // A grid filled otherwise than the filter state says is filled afresh.
-  if (m_rowsFiltered != filterOn()) {
-    refresh();
-    return;
-  }
+bool RegisterWindow::readChanges() {
   RegisterRepository repository(m_context.db());
-  auto listed = repository.loadOrder(id, filterOn() ? &m_filter : nullptr);
-  if (!listed) {
-    msg::failure(this, listed.error());
-    return;
+  const auto mark = repository.changeMark();
+  if (!mark) {
+    report(mark.error());
+    return true;
   }
-  // As after a reload: the statement's order and no find position.
-  clearSort();
-  m_findRow = m_findColumn = -1;
-  if (!listed->rows.empty()) {
-    m_model->putOrder(std::move(listed).value());
-  } else {
-    // Gone from the grid: like a reload, no other row takes its selection.
-    const bool wasCurrent = selectedOrder() == id;
-    m_model->removeOrder(id);
-    if (wasCurrent)
-      m_grid->selectionModel()->clear();
+  const ChangeMark& shown = m_shown->mark;
+  // Renamed directory entries show in many rows, deletions the log no longer
+  // reaches would stay in the grid, and fewer changes than shown mean another
+  // database: all of it is read afresh.
+  if (mark->directories != shown.directories || shown.orders < mark->logFrom || mark->orders < shown.orders)
+    return false;
+  if (mark->orders == shown.orders)
+    return true;
+  auto changes = repository.changesSince(shown.orders, m_shown->filtered ? &m_shown->conditions : nullptr);
+  if (!changes) {
+    report(changes.error());
+    return true;
   }
-  setFilterPanel(filterOn(), m_model->rowCount());
+  // So many changes are read faster as a whole.
+  if (changes->rows.rows.size() + size_t(changes->removed.size()) > kMostChangesInPlace)
+    return false;
+  m_model->applyChanges(std::move(changes).value(), m_context.session().user.id);
+  m_shown->mark = *mark;
+  setFilterPanel(m_shown->filtered, m_model->rowCount());
   updateSelectedCount();
-  if (const Result<void> counted = showActiveCount(repository); !counted)
-    msg::failure(this, counted.error());
+  if (const Result<void> counted = showCounts(repository); !counted)
+    report(counted.error());
+  return true;
+}
+
+Result<void> RegisterWindow::showCounts(RegisterRepository& repository) {
+  // Unfiltered, the grid lists exactly the active orders: no need to count them.
+  if (!m_shown->filtered) {
+    m_statusBar->showActiveOrders(m_model->rowCount());
+    return {};
+  }
+  return showActiveCount(repository);
 }
 
 void RegisterWindow::clearSort() {
@@ -444,7 +495,7 @@ Result<void> RegisterWindow::showActiveCount(RegisterRepository& repository) {
 }
 
 void RegisterWindow::orderSaved(qint64 id, bool created) {
-  reloadOrder(id);
+  refresh();
   if (created)
     selectOrder(id);
 }

@@ -15,6 +15,7 @@ class QToolBar;
 namespace vh {
 
 class AppContext;
+class ChangeWatcher;
 class FilterCommands;
 class FindDialog;
 class MaintenanceCommands;
@@ -37,12 +38,14 @@ public:
   RegisterWindow(AppContext& context, const ViewSettings& view, QWidget* parent = nullptr);
   ~RegisterWindow() override;
 
-  // Refills the grid from the active orders or, filtered, from the filter's
+  // Fills the grid from the active orders or, filtered, from the filter's
   // conditions; keeps the selected order selected when it is still listed.
+  // With the statement of the rows shown, only the orders changed since they
+  // were read are read and applied in place.
   void reloadRegister(bool filtered);
-  // Shows an order as a reload would, reading only its row: changed, added,
-  // or gone when it is no longer listed.
-  void reloadOrder(qint64 id);
+  // Reads every row afresh, whatever changed: what a reload falls back to.
+  // keepSort keeps the rows sorted as the user sorted them.
+  void readAll(bool filtered, bool keepSort = true);
   // "Обновить": reload with the filter state as it is.
   void refresh() { reloadRegister(filterOn()); }
 
@@ -63,6 +66,7 @@ public:
   RegisterView* grid() const { return m_grid; }
   RegisterModel* registerModel() const { return m_model; }
   QuickSearch* quickSearch() const { return m_quickSearch; }
+  ChangeWatcher* changeWatcher() const { return m_watcher; }
   // The text of a status bar panel, 1 to 5.
   QString statusText(int panel) const;
 
@@ -97,6 +101,14 @@ private:
   void clearSort();
   // Status panel 1 with the count of active orders, or why it cannot be had.
   Result<void> showActiveCount(RegisterRepository& repository);
+  Result<void> showCounts(RegisterRepository& repository);
+  // Reads and applies what changed since the rows shown were read; false
+  // when a full read is due instead.
+  bool readChanges();
+  // Shows what another workplace changed, without a word when it fails.
+  void followChanges();
+  // Shows an error of a reload the user asked for.
+  void report(const Error& error);
   // A saved order shown as a reload would show it; a new one selected.
   void orderSaved(qint64 id, bool created);
   void showColumn(int column, bool checked);
@@ -135,6 +147,17 @@ private:
 
   RegisterConditions m_filter;
   bool m_filterOn = false;
+  // The statement the rows shown were read with, and how far they reach.
+  struct Shown {
+    bool filtered = false;
+    RegisterConditions conditions;
+    ChangeMark mark;
+  };
+  std::optional<Shown> m_shown;
+  ChangeWatcher* m_watcher = nullptr;
+  bool m_following = false;
+  // More changes than this are read as a whole register.
+  static constexpr size_t kMostChangesInPlace = 500;
   // Set while the program itself sizes or hides columns, so that only the
   // user's own dragging changes the stored widths.
   bool m_layingOut = false;

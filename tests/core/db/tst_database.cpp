@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -188,7 +189,10 @@ private Q_SLOTS:
                                            "Done",
                                            "СтавкаИсполнителю",
                                            "ВалютаИсполнителя_ID",
-                                           "Маржа"};
+                                           "Маржа",
+                                           "Изменение",
+                                           "Изменено",
+                                           "Изменил_ID"};
     QTest::newRow("Расходные") << "Расходные" << QStringList{"ID", "Заявка_ID", "Расход_ID", "Расходные"};
     QTest::newRow("Файлы") << "Файлы" << QStringList{"ID", "Заявка_ID", "Файл", "Описание"};
     QTest::newRow("Платежи") << "Платежи" << QStringList{"ID",       "Заявка_ID", "Сторона",         "Дата",
@@ -220,6 +224,8 @@ private Q_SLOTS:
     QTest::newRow("Настройки") << "Настройки" << QStringList{"ID", "User_ID", "Параметр", "Значение"};
     QTest::newRow("Протокол") << "Протокол" << QStringList{"ID", "ДатаВремя", "Действие", "Логин", "Детализация"};
     QTest::newRow("Константы") << "Константы" << QStringList{"Ключ", "Значение"};
+    QTest::newRow("Изменения") << "Изменения" << QStringList{"ID", "Заказы", "Справочники", "ЖурналС", "ДлинаЖурнала"};
+    QTest::newRow("УдаленныеЗаявки") << "УдаленныеЗаявки" << QStringList{"Изменение", "Заявка_ID"};
   }
   void newDatabaseHasTheWholeSchema() {
     QFETCH(QString, table);
@@ -306,31 +312,24 @@ private Q_SLOTS:
       QCOMPARE(value, read);
   }
 
-  // An older file is brought up to date when it is opened.
+  // An older file is brought up to date when it is opened: a file of the
+  // first schema, with an order in it.
   void upgradesOlderSchema() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.db"));
     {
-      test::TestDatabase data;
-      QVERIFY(QFile::copy(data.path(), path));
+      QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+      old.setDatabaseName(path);
+      QVERIFY(old.open());
+      QSqlQuery q(old);
+      const QList<Migration> migrations = loadMigrations(SqliteDialect().migrationsFolder());
+      for (const QString& sql : migrations.first().statements)
+        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+      QVERIFY(q.exec(QStringLiteral("INSERT INTO schema_info (key, value) VALUES ('version', '1')")));
+      QVERIFY(q.exec(QStringLiteral("INSERT INTO Заявки (Маршрут) VALUES ('Москва — Рига')")));
+      old.close();
     }
-    {
-      auto db = Database::openSqlite(path);
-      VH_VERIFY_OK(db);
-      VH_VERIFY_OK(attempt([&] {
-        // What the later migrations add goes with them.
-        for (const char* sql :
-             {"DELETE FROM Константы", "DELETE FROM Источники", "DELETE FROM Валюты", "DELETE FROM Тарифы",
-              "DELETE FROM ТС", "DELETE FROM Пользователи", "DELETE FROM Статусы", "DROP TABLE Платежи",
-              "DROP TABLE КурсыВалют", "DROP INDEX Заявки_ВалютаИсполнителя_ID", "ALTER TABLE Заявки DROP COLUMN Маржа",
-              "ALTER TABLE Заявки DROP COLUMN ВалютаИсполнителя_ID", "ALTER TABLE Заявки DROP COLUMN СтавкаИсполнителю",
-              "UPDATE schema_info SET value='1' WHERE key='version'"}) {
-          Statement q(**db, QString::fromUtf8(sql));
-          q.exec();
-        }
-      }));
-      QCOMPARE((*db)->schemaVersion(), 1);
-    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
     auto reopened = Database::openSqlite(path);
     VH_VERIFY_OK(reopened);
     QCOMPARE((*reopened)->schemaVersion(), Database::currentSchemaVersion());
@@ -338,6 +337,14 @@ private Q_SLOTS:
       Statement q(**reopened, QStringLiteral("SELECT count(*) AS n FROM Константы"));
       QVERIFY(q.first());
       QCOMPARE(q.integer(QStringLiteral("n")), 11);
+      // The order it held has a change number, and the next change a higher one.
+      Statement numbered(**reopened, QStringLiteral("SELECT Изменение FROM Заявки"));
+      QVERIFY(numbered.first());
+      QCOMPARE(numbered.integer(QStringLiteral("Изменение")), 1);
+      Statement change(**reopened, QStringLiteral("UPDATE Заявки SET Маршрут='Рига — Москва'"));
+      change.exec();
+      QVERIFY(numbered.first());
+      QCOMPARE(numbered.integer(QStringLiteral("Изменение")), 2);
     }));
   }
 

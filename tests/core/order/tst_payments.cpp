@@ -1,4 +1,5 @@
 #include "core/db/database.h"
+#include "core/db/dialect.h"
 #include "core/db/migrations.h"
 #include "core/debts/debtrepository.h"
 #include "core/journal/journalwriter.h"
@@ -134,10 +135,16 @@ private Q_SLOTS:
     data.exec("ALTER TABLE Заявки DROP COLUMN ВалютаИсполнителя_ID");
     data.exec("ALTER TABLE Заявки DROP COLUMN СтавкаИсполнителю");
     data.exec("ALTER TABLE Заявки DROP COLUMN Маржа");
-    data.exec("UPDATE schema_info SET value='4' WHERE key='version'");
     // A rate fetched once is kept for its day.
     data.exec("UPDATE Валюты SET Курс=91.5, Обновлено='2026-03-02 00:00:00' WHERE Код='EUR'");
-    VH_VERIFY_OK(attempt([&] { runMigrations(db); }));
+    // The migrations that brought them run again; later ones (the change
+    // numbers) stay in place.
+    for (const Migration& migration : loadMigrations(db.dialect().migrationsFolder())) {
+      if (migration.version < 5 || migration.version > 7)
+        continue;
+      for (const QString& sql : migration.statements)
+        data.exec(sql);
+    }
 
     const qint64 paidSides = data.scalar("SELECT count(*) FROM Заявки WHERE ОплатаКлиента=True").toLongLong() +
                              data.scalar("SELECT count(*) FROM Заявки WHERE ОплатаИсполнителю=True").toLongLong();
