@@ -566,10 +566,6 @@ QStringList OrderRepository::storedAttachments(qint64 orderId) {
                    {{kOrderId, orderId}});
 }
 
-Result<QStringList> OrderRepository::attachmentNames(qint64 orderId) {
-  return attempt([&] { return storedAttachments(orderId); });
-}
-
 Result<std::optional<QByteArray>> OrderRepository::attachmentContent(qint64 orderId, const QString& name) {
   return attempt([&]() -> std::optional<QByteArray> {
     Statement q(m_db, QStringLiteral("SELECT Файл FROM Файлы WHERE Заявка_ID=:Заявка_ID AND Описание=:Описание "

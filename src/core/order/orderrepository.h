@@ -37,8 +37,6 @@ public:
   Result<QHash<qint64, Money>> expenses(qint64 orderId);
   // The order's payments of both sides, in the order they were made.
   Result<OrderPayments> payments(qint64 orderId);
-  // The names of the order's stored files.
-  Result<QStringList> attachmentNames(qint64 orderId);
   // A stored file's content, or nothing when the order has no file of that name.
   Result<std::optional<QByteArray>> attachmentContent(qint64 orderId, const QString& name);
 

@@ -133,7 +133,7 @@ private Q_SLOTS:
     file.close();
 
     const qint64 id = *mine.insert(fixture.order(), OrderStamp(1), myJournal);
-    const auto fileNames = [&] { return *mine.attachmentNames(id); };
+    const auto fileNames = [&] { return (*mine.load(id))->attachments; };
     const auto commentOnly = [&](const StoredOrder& seen) {
       OrderInput input = fixture.order();
       for (const QString& name : seen.attachments)

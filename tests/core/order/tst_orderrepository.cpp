@@ -163,9 +163,7 @@ private Q_SLOTS:
     order.attachments = {{pdf, pdf}, {empty, empty}};
     const qint64 id = env.insert(order);
 
-    const auto names = env.repository.attachmentNames(id);
-    VH_VERIFY_OK(names);
-    QCOMPARE(*names, (QStringList{QStringLiteral("Заявка № 5.pdf"), QStringLiteral("пустой.txt")}));
+    QCOMPARE(env.loaded(id).attachments, (QStringList{QStringLiteral("Заявка № 5.pdf"), QStringLiteral("пустой.txt")}));
     const auto content = env.repository.attachmentContent(id, QStringLiteral("Заявка № 5.pdf"));
     VH_VERIFY_OK(content);
     QVERIFY(content->has_value());
@@ -178,8 +176,7 @@ private Q_SLOTS:
     const QString photo = writeFile(dir, QStringLiteral("фото.jpg"), QByteArray("JFIF"));
     order.attachments = {{QStringLiteral("ЗАЯВКА № 5.PDF"), {}}, {photo, photo}};
     VH_VERIFY_OK(env.repository.update(id, env.loaded(id), order, {}, env.journal));
-    QCOMPARE(*env.repository.attachmentNames(id),
-             (QStringList{QStringLiteral("Заявка № 5.pdf"), QStringLiteral("фото.jpg")}));
+    QCOMPARE(env.loaded(id).attachments, (QStringList{QStringLiteral("Заявка № 5.pdf"), QStringLiteral("фото.jpg")}));
     QCOMPARE(env.repository.attachmentContent(id, QStringLiteral("Заявка № 5.pdf"))->value(), kBinary);
   }
 
@@ -197,8 +194,8 @@ private Q_SLOTS:
     order.attachments = {{QStringLiteral("cmr.pdf"), {}}, {photo, photo}};
     const qint64 copy = env.insert(order);
     QVERIFY(copy != source);
-    QCOMPARE(*env.repository.attachmentNames(copy), QStringList{QStringLiteral("фото.jpg")});
-    QCOMPARE(*env.repository.attachmentNames(source), QStringList{QStringLiteral("cmr.pdf")});
+    QCOMPARE(env.loaded(copy).attachments, QStringList{QStringLiteral("фото.jpg")});
+    QCOMPARE(env.loaded(source).attachments, QStringList{QStringLiteral("cmr.pdf")});
   }
 
   // Whatever step fails, the order, its files, its expenses and its journal
