@@ -235,7 +235,8 @@ Result<QByteArray> writeAct(const ClosingData& data, const QString& amountInWord
     sheet.text(row, 4, QStringLiteral("усл."), styled(CellStyle::Align::Centre, false, true));
     sheet.amount(row, 5, amount, moneyStyle(false, true));
     sheet.amount(row, 6, amount, moneyStyle(false, true));
-    sheet.rowHeight(row, XlsxSheet::linesHeight(XlsxSheet::wrappedLines(name, kWidths[1])));
+    // The spreadsheet wraps a little earlier than the estimate: a margin keeps the last line inside.
+    sheet.rowHeight(row, XlsxSheet::linesHeight(XlsxSheet::wrappedLines(name, kWidths[1] * 0.85)));
   };
   line(serviceLine(data), data.order.freightRate);
   for (const InvoiceLine& expense : data.order.expenses)
