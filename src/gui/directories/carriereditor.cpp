@@ -8,6 +8,7 @@
 #include "gui/directories/dependentlist.h"
 #include "gui/directories/editoropening.h"
 #include "gui/directories/managereditor.h"
+#include "gui/directories/requisitespart.h"
 #include "gui/directories/vehicleeditor.h"
 
 #include "ui_carriereditor.h"
@@ -49,6 +50,7 @@ CarrierEditor::CarrierEditor(AppContext& context, QWidget* parent) :
                         return managers().remove({m_id, carrierName()}, manager, m_context.journal());
                       }},
                      [this] { return std::make_unique<ManagerEditor>(m_context, m_id, carrierName(), this); });
+  m_requisites = RequisitesPart::insertInto(this, m_ui->DeleteManagerBtn);
   finishSetup(m_ui->WorkerName);
 }
 
@@ -74,6 +76,9 @@ bool CarrierEditor::load(const QString& name) {
   m_ui->EMAIL->setText((*carrier)->email);
   m_vehicles->reload();
   m_managers->reload();
+  const auto requisites = RequisitesRepository(m_context.db(), RequisitesRepository::Party::Carrier).read(m_id);
+  if (succeeded(requisites))
+    m_requisites->setRequisites(*requisites);
   return true;
 }
 
@@ -103,7 +108,7 @@ bool CarrierEditor::storeBeforeAdding(Lower lower) {
 }
 
 bool CarrierEditor::save() {
-  if (!requireFilled({m_ui->WorkerName}, kNoName))
+  if (!requireFilled({m_ui->WorkerName}, kNoName) || !m_requisites->acceptable())
     return false;
   // Requests are mailed to this address: one that does not parse is said now, not at the sending.
   if (const QString email = m_ui->EMAIL->text().trimmed(); !email.isEmpty()) {
@@ -123,14 +128,18 @@ bool CarrierEditor::save() {
     msg::information(this, kDuplicate);
     return false;
   }
-  if (m_id == 0) {
-    const auto id = carriers.insert(carrier, m_context.journal());
-    if (!succeeded(id))
-      return false;
-    m_id = *id;
-  } else if (!succeeded(carriers.update(carrier, m_context.journal(), createdWhileAdding()))) {
+  const auto saved =
+      RequisitesRepository(m_context.db(), RequisitesRepository::Party::Carrier)
+          .saveWith(m_requisites->requisites(), [&]() -> Result<qint64> {
+            if (m_id == 0)
+              return carriers.insert(carrier, m_context.journal());
+            if (auto updated = carriers.update(carrier, m_context.journal(), createdWhileAdding()); !updated)
+              return updated.error();
+            return m_id;
+          });
+  if (!succeeded(saved))
     return false;
-  }
+  m_id = *saved;
   m_storedName = carrier.name;
   return true;
 }

@@ -49,6 +49,7 @@ private:
   std::unique_ptr<Ui::CarrierEditor> m_ui;
   DependentList* m_vehicles = nullptr;
   DependentList* m_managers = nullptr;
+  class RequisitesPart* m_requisites = nullptr;
   qint64 m_id = 0; // 0 until the carrier is stored
   QString m_storedName;
 };

@@ -45,6 +45,7 @@ private:
 
   std::unique_ptr<Ui::ClientEditor> m_ui;
   DependentList* m_persons = nullptr;
+  class RequisitesPart* m_requisites = nullptr;
   qint64 m_id = 0; // 0 until the client is stored
   QString m_storedName;
 };
