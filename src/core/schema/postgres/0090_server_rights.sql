@@ -3,8 +3,8 @@
 -- manager keeping away from psql.
 --
 -- Roles are cluster-wide, so their names begin with the name the database
--- was created with (kept in schema_info, as a copy made from it shares its
--- roles): "<name>_owner" owns every table and logs in as nobody,
+-- was created with (kept in verholm_role_prefix(), as a copy made from it
+-- shares its roles): "<name>_owner" owns every table and logs in as nobody,
 -- "<name>_users" holds the privileges the work needs, and each user logs in
 -- as "<name>.<login in lower case>", a member of "<name>_users".
 --
@@ -13,19 +13,22 @@
 -- right may delete gets a trigger
 --   BEFORE DELETE ... EXECUTE FUNCTION verholm_require_rights('удалять ...', 'Key', ...)
 
-INSERT INTO schema_info (key, value)
-SELECT 'role_prefix', current_database()
-WHERE NOT EXISTS (SELECT 1 FROM schema_info WHERE key = 'role_prefix');
+DO $$
+BEGIN
+  EXECUTE format('CREATE FUNCTION verholm_role_prefix() RETURNS TEXT LANGUAGE sql IMMUTABLE AS %L',
+                 format('SELECT %L::TEXT', current_database()));
+END
+$$;
 
 -- The owner's and the users' role.
 CREATE FUNCTION verholm_role(kind TEXT) RETURNS TEXT LANGUAGE sql STABLE AS $$
-  SELECT value || '_' || kind FROM schema_info WHERE key = 'role_prefix'
+  SELECT verholm_role_prefix() || '_' || kind
 $$;
 
 -- The role a login signs in with; the program makes the same name of what
 -- the user types.
 CREATE FUNCTION verholm_user_role(login TEXT) RETURNS TEXT LANGUAGE sql STABLE AS $$
-  SELECT value || '.' || lower(login) FROM schema_info WHERE key = 'role_prefix'
+  SELECT verholm_role_prefix() || '.' || lower(login)
 $$;
 
 -- The user this session logged in as; NULL for any other role (the owner, an
@@ -316,10 +319,8 @@ DECLARE
   item RECORD;
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = current_user AND (rolcreaterole OR rolsuper)) THEN
-    RAISE EXCEPTION 'Роль «%» не может создавать роли, а каждому пользователю программы на сервере нужна своя.',
-      current_user
-      USING ERRCODE = '42501',
-            HINT = 'Выполните действие от имени роли с правом CREATEROLE, владеющей базой данных.';
+    RAISE EXCEPTION 'Роль «%» не может создавать роли, а каждому пользователю программы на сервере нужна своя. '
+      'Выполните это от имени роли с правом CREATEROLE, владеющей базой данных.', current_user;
   END IF;
   IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = owner_role) THEN
     EXECUTE format('CREATE ROLE %I NOLOGIN CREATEROLE', owner_role);
