@@ -68,6 +68,8 @@ private Q_SLOTS:
       QSKIP("a database file has no roles: the operating system's permissions protect it");
   }
   void init() {
+    if (m_data)
+      return;
     m_data = std::make_unique<test::TestDatabase>(true, test::TestDatabase::Roles::Own);
     restrictManagers();
     data().exec(QStringLiteral("UPDATE Константы SET Значение='почтовый-секрет' WHERE Ключ='MAIL_PASS'"));
@@ -75,7 +77,11 @@ private Q_SLOTS:
     data().exec(QStringLiteral("INSERT INTO Протокол (Действие, Логин) VALUES ('Вход в программу', 'petrova'), "
                                "('Вход в программу', 'Administrator'), ('Вход в программу', 'smirnov')"));
   }
-  void cleanup() { m_data.reset(); }
+  void cleanup() {
+    // A refused action changes nothing (each row checks it): its rows share one database.
+    if (QTest::currentTestFunction() != QLatin1String("forbiddenActionsAreRefused"))
+      m_data.reset();
+  }
 
   // Each action the status denies, tried directly: refused, and the data as before.
   void forbiddenActionsAreRefused_data() {
