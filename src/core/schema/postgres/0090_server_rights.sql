@@ -134,27 +134,20 @@ CREATE TRIGGER Статусы_ПравоУдаления BEFORE DELETE ON Ста
 CREATE TRIGGER Полномочия_Право BEFORE INSERT OR UPDATE OR DELETE ON Полномочия
   FOR EACH ROW EXECUTE FUNCTION verholm_require_rights('изменять полномочия статусов', 'StatusManager');
 
--- The shared settings, each with the right of the window that changes it.
-CREATE FUNCTION verholm_settings_guard() RETURNS trigger LANGUAGE plpgsql AS $$
-DECLARE
-  key TEXT := CASE WHEN TG_OP = 'DELETE' THEN OLD.Ключ ELSE NEW.Ключ END;
-BEGIN
-  IF TG_OP = 'UPDATE' AND NEW IS NOT DISTINCT FROM OLD THEN
-    RETURN NEW;
-  END IF;
-  IF key IN ('Number', 'NDS', 'Director', 'Accountant') THEN
-    PERFORM verholm_require('изменять настройки счета', 'TotalPriceBtn');
-  ELSIF key IN ('SMTP', 'PORT', 'DELAY', 'EXPIRATION', 'DOWNTIME') OR key LIKE 'MAIL%' THEN
-    PERFORM verholm_require('изменять настройки заявки и почты', 'WordReportBtn');
-  END IF;
-  IF TG_OP = 'DELETE' THEN
-    RETURN OLD;
-  END IF;
-  RETURN NEW;
-END
-$$;
-CREATE TRIGGER Константы_Право BEFORE INSERT OR UPDATE OR DELETE ON Константы
-  FOR EACH ROW EXECUTE FUNCTION verholm_settings_guard();
+-- The shared settings, each with the right of the window that changes it;
+-- keys of other windows are left to the program.
+CREATE TRIGGER Константы_ПравоСчета BEFORE INSERT OR UPDATE ON Константы
+  FOR EACH ROW WHEN (NEW.Ключ IN ('Number', 'NDS', 'Director', 'Accountant'))
+  EXECUTE FUNCTION verholm_require_rights('изменять настройки счета', 'TotalPriceBtn');
+CREATE TRIGGER Константы_ПравоСчетаУдаления BEFORE DELETE ON Константы
+  FOR EACH ROW WHEN (OLD.Ключ IN ('Number', 'NDS', 'Director', 'Accountant'))
+  EXECUTE FUNCTION verholm_require_rights('изменять настройки счета', 'TotalPriceBtn');
+CREATE TRIGGER Константы_ПравоЗаявки BEFORE INSERT OR UPDATE ON Константы
+  FOR EACH ROW WHEN (NEW.Ключ IN ('SMTP', 'PORT', 'DELAY', 'EXPIRATION', 'DOWNTIME') OR NEW.Ключ LIKE 'MAIL%')
+  EXECUTE FUNCTION verholm_require_rights('изменять настройки заявки и почты', 'WordReportBtn');
+CREATE TRIGGER Константы_ПравоЗаявкиУдаления BEFORE DELETE ON Константы
+  FOR EACH ROW WHEN (OLD.Ключ IN ('SMTP', 'PORT', 'DELAY', 'EXPIRATION', 'DOWNTIME') OR OLD.Ключ LIKE 'MAIL%')
+  EXECUTE FUNCTION verholm_require_rights('изменять настройки заявки и почты', 'WordReportBtn');
 
 -- Deleting directory entries: the right of the window that deletes them.
 CREATE TRIGGER Клиенты_ПравоУдаления BEFORE DELETE ON Клиенты
