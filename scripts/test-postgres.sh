@@ -28,8 +28,10 @@ start)
   port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
   as_owner "$bindir/initdb" -D "$cluster/data" -U postgres --encoding=UTF8 --locale=C.UTF-8 \
     --auth-local=trust --auth-host=trust >"$cluster/initdb.log" 2>&1
-  # One role signs in with a password, for the refused-login case.
+  # One role signs in with a password, for the refused-login case, and so do
+  # the users of a database whose roles are its own (members of verholm_scram).
   sed -i '1i host all verholm_password 127.0.0.1/32 scram-sha-256' "$cluster/data/pg_hba.conf"
+  sed -i '1i host all +verholm_scram 127.0.0.1/32 scram-sha-256' "$cluster/data/pg_hba.conf"
   # Speed over durability: the data is thrown away after the run.
   as_owner "$bindir/pg_ctl" -D "$cluster/data" -l "$cluster/server.log" -w -t 60 \
     -o "-c listen_addresses=127.0.0.1 -p $port -k $cluster -c fsync=off -c synchronous_commit=off \

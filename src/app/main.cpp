@@ -182,8 +182,10 @@ int runConsole(int argc, char** argv) {
     }
     const QString from = parser.value(copy);
     const QString to = parser.positionalArguments().constFirst();
+    QList<vh::FirstLogin> firstLogins;
     const auto copied = vh::copyDatabase(
-        from, to, [&](const QString& table) { out << QStringLiteral("Копируется %1…").arg(table) << Qt::endl; });
+        from, to, [&](const QString& table) { out << QStringLiteral("Копируется %1…").arg(table) << Qt::endl; },
+        &firstLogins);
     if (!copied) {
       err << copied.error().fullText() << Qt::endl;
       err << QStringLiteral("База данных не скопирована: в %1 ничего не записано.").arg(vh::Database::shownLocation(to))
@@ -199,6 +201,13 @@ int runConsole(int argc, char** argv) {
                .arg(vh::Database::shownLocation(to), rowCount(rows),
                     vh::counted(quint64(copied->size()), "таблице", "таблицах", "таблицах"))
         << Qt::endl;
+    if (!firstLogins.isEmpty()) {
+      out << QStringLiteral("На сервере каждый пользователь входит своим логином. Пароли для первого входа "
+                            "(администратор задает каждому новый в «Управление» → «Пользователи»):")
+          << Qt::endl;
+      for (const vh::FirstLogin& login : std::as_const(firstLogins))
+        out << QStringLiteral("  %1: %2").arg(login.login, login.password) << Qt::endl;
+    }
     return 0;
   }
   if (!parser.isSet(create)) {

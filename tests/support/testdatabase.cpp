@@ -92,14 +92,29 @@ QString TestDatabase::serverDatabase(const QString& name) {
   return url.toString();
 }
 
-TestDatabase::TestDatabase(bool demo) {
+void TestDatabase::checkPasswordsOf(const QString& name) {
+  // scripts/test-postgres.sh lets the members of verholm_scram in by password only.
+  serverExec(QStringLiteral("DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'verholm_scram') "
+                            "THEN CREATE ROLE verholm_scram NOLOGIN; END IF; END$$"));
+  serverExec(QStringLiteral("GRANT verholm_scram TO %1_users").arg(name));
+}
+
+TestDatabase::TestDatabase(bool demo, Roles roles) {
   if (!m_dir.isValid())
     qFatal("cannot create a temporary folder");
   if (onServer()) {
     static QAtomicInt counter;
     m_serverName =
         QStringLiteral("verholm_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
-    serverExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_serverName, templateFor(demo)));
+    if (roles == Roles::Own) {
+      serverExec(QStringLiteral("CREATE DATABASE %1").arg(m_serverName));
+      const Result<void> created = createDatabaseFile(path(), testOptions(demo));
+      if (!created)
+        qFatal("cannot create the test database: %s", qPrintable(created.error().fullText()));
+      checkPasswordsOf(m_serverName);
+    } else {
+      serverExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_serverName, templateFor(demo)));
+    }
   } else {
     const Result<void> created = createDatabaseFile(path(), testOptions(demo));
     if (!created)
@@ -121,6 +136,12 @@ QString TestDatabase::path() const {
   if (!m_serverName.isEmpty())
     return serverDatabase(m_serverName);
   return m_dir.filePath(QStringLiteral("Verholm.db"));
+}
+
+QString TestDatabase::userAddress() const {
+  QUrl url(path());
+  url.setUserName(QString());
+  return url.toString();
 }
 
 void TestDatabase::refuse(const QString& event, const QString& table, const QString& message) {

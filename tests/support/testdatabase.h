@@ -19,7 +19,11 @@ namespace vh::test {
 // on that server instead of a file.
 class TestDatabase final {
 public:
-  explicit TestDatabase(bool demo = false);
+  // Shared: on the server, a copy of the run's template, whose users' roles
+  // it shares with every other copy. Own: made afresh, its users' roles
+  // named by it alone and checked by password (SCRAM-SHA-256) at login.
+  enum class Roles { Shared, Own };
+  explicit TestDatabase(bool demo = false, Roles roles = Roles::Shared);
   ~TestDatabase();
 
   // Whether the tests of this run work on the server.
@@ -28,9 +32,17 @@ public:
   static QString serverAddress();
   // The address of a database named name on the throwaway server.
   static QString serverDatabase(const QString& name);
+  // The throwaway server lets the users of the database named name (whose
+  // roles are its own) log in by SCRAM-SHA-256 password only.
+  static void checkPasswordsOf(const QString& name);
 
   Database& db() { return *m_db; }
+  // The address the connection above uses: a file, or the server's
+  // administrator's address of the database.
   QString path() const;
+  // The server address of the database without a user, as a workplace's
+  // config.ini holds it: each user logs in with his own role.
+  QString userAddress() const;
   QString folder() const { return m_dir.path(); }
 
   // First column of the first row of a statement (a test's look at the data).

@@ -40,6 +40,10 @@ bool Database::isServer() const {
   return m_dialect->isServer();
 }
 
+bool Database::authenticatedByServer() const {
+  return m_server && m_server->loggedInAsUser();
+}
+
 void Database::close() {
   finishOpenReads();
   {

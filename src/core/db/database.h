@@ -46,6 +46,15 @@ public:
   // database or one of another program is refused with a message naming the
   // address.
   static Result<std::unique_ptr<Database>> openPostgres(const QString& address, const ServerTimeouts& timeouts = {});
+  // Whether location is a server address without a user: each user of the
+  // program then logs in to the server with a role of his own
+  // (openPostgresAs), and nothing is opened before the login.
+  static bool usersLogInToServer(const QString& location);
+  // Opens a server database as the role of a user of the program, the
+  // server checking the password; nullptr when it refused the login or the
+  // password. The password is kept in memory only, for connecting again.
+  static Result<std::unique_ptr<Database>> openPostgresAs(const QString& address, const ServerTimeouts& timeouts,
+                                                          const QString& login, const QString& password);
   // Creates the schema and its fixed rows in an empty server database, then
   // runs fill on it, all in one transaction: a failure leaves the database
   // empty. A database that holds any table already is refused untouched.
@@ -68,6 +77,9 @@ public:
   // The file's path, or the server's address without any password.
   QString path() const { return m_path; }
   bool isServer() const;
+  // Whether the server itself checked the logged-in user's password: the
+  // connection is that user's own role.
+  bool authenticatedByServer() const;
   int schemaVersion() const;
 
   // Closes the connection, for work that needs the file to itself; statements
@@ -125,7 +137,8 @@ private:
   static Result<std::unique_ptr<Database>> connectSqlite(const QString& path);
   // Connects to a server database; creating leaves the schema to the caller.
   static Result<std::unique_ptr<Database>> connectPostgres(const QString& address, const ServerTimeouts& timeouts,
-                                                           bool creating);
+                                                           bool creating,
+                                                           const std::function<void(ServerLink&)>& login = {});
   // Makes the server connection anew, every statement prepared again at its next call.
   void reconnect();
   Result<void> connect(const QString& path);

@@ -2,12 +2,14 @@
 
 #include "core/common/wordforms.h"
 #include "core/db/database.h"
+#include "core/db/dialect.h"
 #include "core/db/enginefailure.h"
 #include "core/db/statement.h"
 #include "core/maintenance/sqlitefile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -172,10 +174,42 @@ Result<void> copyToNewFile(const QString& to, const std::function<void(Database&
   return {};
 }
 
+// Letters and digits no one misreads from a printed list.
+QString randomPassword() {
+  static const QString alphabet = QStringLiteral("abcdefghijkmnpqrstuvwxyzACDEFGHJKLMNPQRSTUVWXYZ23456789");
+  QString out;
+  for (int i = 0; i < 12; ++i)
+    out.append(alphabet.at(int(QRandomGenerator::system()->bounded(quint32(alphabet.size())))));
+  return out;
+}
+
+QList<FirstLogin> giveFirstPasswords(Database& target) {
+  QList<std::pair<qint64, QString>> users;
+  {
+    Statement q(target, QStringLiteral("SELECT ID, Логин FROM Пользователи ORDER BY ID"));
+    q.exec();
+    while (q.next())
+      users.append({q.integer(QStringLiteral("ID")), q.text(QStringLiteral("Логин"))});
+  }
+  // The column keeps the copied hash as it was: the server's trigger takes the
+  // verifier on the line after it for the role.
+  QList<FirstLogin> out;
+  Statement update(target, QStringLiteral("UPDATE Пользователи SET Пароль=Пароль || :Проверка WHERE ID=:ID"));
+  for (const auto& [id, login] : std::as_const(users)) {
+    const QString password = randomPassword();
+    update.bind(QStringLiteral("Проверка"), u'\n' + target.dialect().roleVerifier(target.connection(), password))
+        .bind(QStringLiteral("ID"), id);
+    update.exec();
+    out.append({login, password});
+  }
+  return out;
+}
+
 } // namespace
 
 Result<QList<CopiedTable>> copyDatabase(const QString& from, const QString& to,
-                                        const std::function<void(const QString&)>& progress) {
+                                        const std::function<void(const QString&)>& progress,
+                                        QList<FirstLogin>* firstLogins) {
   if (from.trimmed() == to.trimmed() || (!Database::isServerAddress(from) && !Database::isServerAddress(to) &&
                                          QFileInfo(from).absoluteFilePath() == QFileInfo(to).absoluteFilePath()))
     return Error{QStringLiteral("База данных не может быть скопирована сама в себя.")};
@@ -185,7 +219,13 @@ Result<QList<CopiedTable>> copyDatabase(const QString& from, const QString& to,
   QList<CopiedTable> copied;
   const auto fill = [&](Database& target) { copied = copyRows(**source, target, progress); };
   if (Database::isServerAddress(to)) {
-    const auto target = Database::createPostgres(to, fill);
+    QList<FirstLogin> logins;
+    const auto target = Database::createPostgres(to, [&](Database& target) {
+      fill(target);
+      logins = giveFirstPasswords(target);
+    });
+    if (target && firstLogins)
+      *firstLogins = logins;
     if (!target)
       return target.error();
     return copied;

@@ -37,6 +37,20 @@ Result<std::unique_ptr<Database>> Database::openPostgres(const QString& address,
   return connectPostgres(address, timeouts, false);
 }
 
+bool Database::usersLogInToServer(const QString& location) {
+  if (!isServerAddress(location))
+    return false;
+  const Result<ServerAddress> parsed = parseServerAddress(location);
+  return parsed && parsed->user.isEmpty();
+}
+
+Result<std::unique_ptr<Database>> Database::openPostgresAs(const QString& address, const ServerTimeouts& timeouts,
+                                                           const QString& login, const QString& password) {
+  return connectPostgres(address, timeouts, false, [&](ServerLink& server) {
+    server.logInAs(userRoleName(server.address().database, login), password);
+  });
+}
+
 Result<std::unique_ptr<Database>> Database::createPostgres(const QString& address,
                                                            const std::function<void(Database&)>& fill) {
   auto connected = connectPostgres(address, ServerTimeouts(), true);
@@ -56,18 +70,25 @@ Result<std::unique_ptr<Database>> Database::createPostgres(const QString& addres
 }
 
 Result<std::unique_ptr<Database>> Database::connectPostgres(const QString& address, const ServerTimeouts& timeouts,
-                                                            bool creating) {
+                                                            bool creating,
+                                                            const std::function<void(ServerLink&)>& login) {
   const Result<ServerAddress> parsed = parseServerAddress(address);
   if (!parsed)
     return parsed.error();
   auto link = std::make_unique<ServerLink>(*parsed, timeouts);
   ServerLink& server = *link;
+  if (login)
+    login(server);
   std::unique_ptr<Database> db(
       new Database(std::make_unique<PostgresDialect>(), newConnectionName(), parsed->shown, std::move(link)));
   {
     QSqlDatabase connection = QSqlDatabase::addDatabase(db->m_dialect->driverName(), db->m_connectionName);
-    if (const Result<void> opened = server.open(connection); !opened)
+    if (const Result<void> opened = server.open(connection); !opened) {
+      // A user's refused login or password is no failure of the database.
+      if (server.loggedInAsUser() && loginRefused(connection.lastError()))
+        return std::unique_ptr<Database>();
       return opened.error();
+    }
     server.attach(connection);
   }
   const Result<void> checked = attempt([&] {

@@ -92,4 +92,8 @@ QDateTime dateTimeFromEngineText(QByteArrayView text) {
   return dateTimeFromEngine(QString::fromUtf8(text));
 }
 
+QString Dialect::roleVerifier(const QSqlDatabase&, const QString&) const {
+  return {};
+}
+
 } // namespace vh

@@ -63,6 +63,10 @@ public:
   // change; empty where the engine announces changes itself instead, on the
   // notification channel kChangeChannel.
   virtual QString changeVersionQuery() const = 0;
+  // What the engine's own login keeps of a user's password (a server role's
+  // SCRAM-SHA-256 verifier, made here so the password never travels); empty
+  // where users log in to the program only.
+  virtual QString roleVerifier(const QSqlDatabase& connection, const QString& password) const;
   static constexpr const char* kChangeChannel = "verholm";
 };
 

@@ -14,6 +14,7 @@ enum class EngineFailure {
   Busy,           // another user holds the database for a moment
   DiskFull,       // no room left where the database lives
   ReadOnly,       // no right to write the file or its folder
+  Denied,         // the server refused what the user's status does not allow
   Damaged,        // the file is not readable as a database any more
   Unreachable,    // the file or the server cannot be reached
   ConnectionLost, // the server's connection broke off during the action

@@ -171,6 +171,20 @@ void PostgresDialect::prepareConnection(QSqlDatabase& connection) const {
   zone.exec();
 }
 
+QString PostgresDialect::roleVerifier(const QSqlDatabase& connection, const QString& password) const {
+  auto* engine = static_cast<PGconn*>(engineHandle(connection, "pg_conn*"));
+  if (!engine)
+    fail(QStringLiteral("Нет связи с сервером базы данных."));
+  // The role's name salts only the old MD5 form, never SCRAM's.
+  char* verifier = PQencryptPasswordConn(engine, password.toUtf8().constData(), "", "scram-sha-256");
+  if (!verifier)
+    fail(Error{QStringLiteral("Не удалось зашифровать пароль для сервера базы данных."),
+               QString::fromUtf8(PQerrorMessage(engine))});
+  const QString out = QString::fromLatin1(verifier);
+  PQfreemem(verifier);
+  return out;
+}
+
 EngineFailure PostgresDialect::classify(const QSqlError& error) const {
   const QString state = error.nativeErrorCode();
   if (state == u"40001" || state == u"40P01" || state == u"55P03")
@@ -180,7 +194,10 @@ EngineFailure PostgresDialect::classify(const QSqlError& error) const {
     return EngineFailure::TimedOut;
   if (state == u"53100")
     return EngineFailure::DiskFull;
-  if (state == u"42501" || state == u"25006")
+  // Privileges and the rights' checks are the server's refusal of a user.
+  if (state == u"42501")
+    return EngineFailure::Denied;
+  if (state == u"25006")
     return EngineFailure::ReadOnly;
   if (state == u"XX001" || state == u"XX002")
     return EngineFailure::Damaged;

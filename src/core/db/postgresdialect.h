@@ -30,6 +30,7 @@ public:
   std::unique_ptr<RowCursor> openCursor(const QSqlDatabase& connection, const QString& sql,
                                         const QVariantList& values) const override;
   bool numbersPlaceholders() const override { return true; }
+  QString roleVerifier(const QSqlDatabase& connection, const QString& password) const override;
 };
 
 } // namespace vh

@@ -192,7 +192,7 @@ Result<ServerAddress> parseServerAddress(const QString& address) {
     parsed.port = port;
   }
   parsed.database = parts->path ? decoded(*parts->path) : QString();
-  if (parsed.user.isEmpty() || parsed.host.isEmpty() || parsed.database.isEmpty() || parsed.database.contains(u'/'))
+  if (parsed.host.isEmpty() || parsed.database.isEmpty() || parsed.database.contains(u'/'))
     return invalid();
 
   for (const QString& item : std::as_const(items)) {
@@ -233,10 +233,19 @@ QString connectOptions(const ServerAddress& address) {
   return joined.join(u';');
 }
 
+QString userRoleName(const QString& database, const QString& login) {
+  return database + u'.' + login.toLower();
+}
+
+bool loginRefused(const QSqlError& error) {
+  const QString text = engineText(error);
+  return text.contains(QLatin1String("password")) || text.contains(QLatin1String("authentication")) ||
+         text.contains(QLatin1String("role \""));
+}
+
 Error serverOpenError(const ServerAddress& address, const QSqlError& error) {
   const QString text = engineText(error);
-  if (text.contains(QLatin1String("password")) || text.contains(QLatin1String("authentication")) ||
-      text.contains(QLatin1String("role \"")))
+  if (loginRefused(error))
     return Error{QStringLiteral("Сервер базы данных не принял вход пользователя «%1» (%2).\n"
                                 "Проверьте имя пользователя в адресе и пароль в файле паролей PostgreSQL "
                                 "(~/.pgpass) или в переменной окружения PGPASSWORD.")

@@ -55,6 +55,15 @@ QString addressWithoutPassword(const QString& address);
 // a server that went away unnoticed is found out before the next action).
 QString connectOptions(const ServerAddress& address);
 
+// The server role a user of the program logs in as: the database's name, a
+// dot and the login in lower case (roles are shared by every database of a
+// server; the server's schema makes the same name of a login).
+QString userRoleName(const QString& database, const QString& login);
+
+// Whether the server refused the user name or the password, rather than
+// could not be reached.
+bool loginRefused(const QSqlError& error);
+
 // Why a connection to a server could not be made, from the library's words:
 // it reports no error code before the session exists.
 Error serverOpenError(const ServerAddress& address, const QSqlError& error);

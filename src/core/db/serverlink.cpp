@@ -13,7 +13,8 @@ namespace vh {
 Result<void> ServerLink::open(QSqlDatabase& connection, bool limited) const {
   connection.setHostName(m_address.host);
   connection.setPort(m_address.port);
-  connection.setUserName(m_address.user);
+  connection.setUserName(m_role.isEmpty() ? m_address.user : m_role);
+  connection.setPassword(m_password);
   connection.setDatabaseName(m_address.database);
   connection.setConnectOptions(connectOptions(m_address));
   if (!connection.open())

@@ -17,6 +17,14 @@ public:
 
   const ServerAddress& address() const { return m_address; }
 
+  // Connects as a role of its own with its password instead of the address's
+  // user with the password file's: a user of the program logging in.
+  void logInAs(QString role, QString password) {
+    m_role = std::move(role);
+    m_password = std::move(password);
+  }
+  bool loggedInAsUser() const { return !m_role.isEmpty(); }
+
   // Connects connection (of the PostgreSQL driver) to the address. With
   // limited, a statement that runs longer than the statement time-out is
   // broken off by the server; work meant to take long goes without.
@@ -39,6 +47,8 @@ private:
   ServerTimeouts m_timeouts;
   ServerWatchdog m_watchdog;
   qintptr m_socket = -1; // of the connection attached
+  QString m_role;
+  QString m_password; // kept for connecting again after a broken connection
 };
 
 } // namespace vh

@@ -25,7 +25,6 @@ QList<Author> addUsers(Database& db, const DemoDataOptions& options) {
        QStringLiteral("Administrator")}};
   if (options.userPassword.isEmpty())
     return authors;
-  const QString hash = hashPassword(options.userPassword);
   const QList<QStringList> users = {{"Петрова Анна Сергеевна", "petrova", "clMoneyGreen"},
                                     {"Смирнов Игорь Викторович", "smirnov", "clSkyBlue"},
                                     {"Кузнецова Ольга Павловна", "kuznetsova", "clCream"},
@@ -35,7 +34,7 @@ QList<Author> addUsers(Database& db, const DemoDataOptions& options) {
   for (const QStringList& u : users) {
     user.bind(QStringLiteral("ФИО"), u[0])
         .bind(QStringLiteral("Логин"), u[1])
-        .bind(QStringLiteral("Пароль"), hash)
+        .bind(QStringLiteral("Пароль"), storedPassword(db, options.userPassword))
         .bind(QStringLiteral("Status_ID"), managerStatus)
         .bind(QStringLiteral("Цвет"), u[2]);
     authors.append({user.insert(), u[1]});

@@ -1,5 +1,6 @@
 #include "core/rights/loginservice.h"
 
+#include "core/db/database.h"
 #include "core/db/statement.h"
 #include "core/journal/journalwriter.h"
 #include "core/rights/passwordhash.h"
@@ -8,13 +9,17 @@ namespace vh {
 
 Result<std::optional<LoginOutcome>> LoginService::login(const QString& login, const QString& password) {
   return attempt([&]() -> std::optional<LoginOutcome> {
-    Statement users(m_db, QStringLiteral("SELECT ID, ФИО, Пароль, Status_ID FROM Пользователи "
-                                         "WHERE lower(Логин)=lower(:Логин) ORDER BY ID"));
+    // Logged in with a role of his own, the user passed the server's check of
+    // the password, and the hashes are not his to read.
+    const bool checked = m_db.authenticatedByServer();
+    Statement users(m_db, QStringLiteral("SELECT ID, ФИО, %1Status_ID FROM Пользователи "
+                                         "WHERE lower(Логин)=lower(:Логин) ORDER BY ID")
+                              .arg(checked ? QString() : QStringLiteral("Пароль, ")));
     users.bind(QStringLiteral("Логин"), login);
     users.exec();
     std::optional<LoginOutcome> outcome;
     while (users.next()) {
-      if (!verifyPassword(users.text(QStringLiteral("Пароль")), password))
+      if (!checked && !verifyPassword(users.text(QStringLiteral("Пароль")), password))
         continue;
       outcome.emplace();
       CurrentUser& user = outcome->session.user;
@@ -55,7 +60,7 @@ Result<std::optional<LoginOutcome>> LoginService::login(const QString& login, co
 Result<void> LoginService::setPassword(qint64 userId, const QString& password) {
   return attempt([&] {
     Statement update(m_db, QStringLiteral("UPDATE Пользователи SET Пароль=:Пароль WHERE ID=:ID"));
-    update.bind(QStringLiteral("Пароль"), hashPassword(password)).bind(QStringLiteral("ID"), userId);
+    update.bind(QStringLiteral("Пароль"), storedPassword(m_db, password)).bind(QStringLiteral("ID"), userId);
     update.exec();
     if (update.rowsAffected() != 1)
       fail(QStringLiteral("Пользователь не найден."));

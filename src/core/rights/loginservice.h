@@ -23,7 +23,8 @@ public:
   explicit LoginService(Database& db) : m_db(db) {}
 
   // nullopt when no user has this login and password (the login ignores
-  // letter case; the password does not).
+  // letter case; the password does not). On a connection of the user's own
+  // role the server has checked the password already.
   Result<std::optional<LoginOutcome>> login(const QString& login, const QString& password);
 
   // Sets a user's password (stored as a salted hash).

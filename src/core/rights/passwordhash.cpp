@@ -1,6 +1,8 @@
 #include "core/rights/passwordhash.h"
 
 #include "core/common/result.h"
+#include "core/db/database.h"
+#include "core/db/dialect.h"
 
 #include <sodium.h>
 
@@ -22,6 +24,12 @@ QString hashPassword(const QString& password) {
                         crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
     fail(QStringLiteral("Недостаточно памяти для шифрования пароля."));
   return QString::fromLatin1(out);
+}
+
+QString storedPassword(Database& db, const QString& password) {
+  const QString hash = hashPassword(password);
+  const QString verifier = db.dialect().roleVerifier(db.connection(), password);
+  return verifier.isEmpty() ? hash : hash + u'\n' + verifier;
 }
 
 bool verifyPassword(const QString& storedHash, const QString& password) {

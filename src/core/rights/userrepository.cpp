@@ -60,7 +60,7 @@ Result<qint64> UserRepository::insert(const UserRecord& user, const QString& pas
                                      "VALUES (:ФИО, :Логин, :Пароль, :Status_ID, :Цвет)"));
     q.bind(QStringLiteral("ФИО"), user.fullName)
         .bind(QStringLiteral("Логин"), user.login)
-        .bind(QStringLiteral("Пароль"), hashPassword(password))
+        .bind(QStringLiteral("Пароль"), storedPassword(m_db, password))
         .bind(QStringLiteral("Status_ID"), statusIdOf(m_db, user))
         .bind(QStringLiteral("Цвет"), user.color);
     return q.insert();
@@ -78,7 +78,7 @@ Result<void> UserRepository::update(const UserRecord& user, const QString& passw
         .bind(QStringLiteral("Цвет"), user.color)
         .bind(QStringLiteral("ID"), user.id);
     if (newPassword)
-      q.bind(QStringLiteral("Пароль"), hashPassword(password));
+      q.bind(QStringLiteral("Пароль"), storedPassword(m_db, password));
     q.exec();
   });
 }

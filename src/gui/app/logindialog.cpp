@@ -15,7 +15,12 @@ const QString kLastLoginKey = QStringLiteral("Login/LastLogin");
 }
 
 LoginDialog::LoginDialog(Database& db, QWidget* parent) :
-    QDialog(parent), m_ui(std::make_unique<Ui::LoginDialog>()), m_db(db) {
+    LoginDialog(
+        [&db](const QString& login, const QString& password) { return LoginService(db).login(login, password); },
+        parent) {}
+
+LoginDialog::LoginDialog(LoginAttempt attempt, QWidget* parent) :
+    QDialog(parent), m_ui(std::make_unique<Ui::LoginDialog>()), m_attempt(std::move(attempt)) {
   m_ui->setupUi(this);
   setObjectName(QStringLiteral("TLoginForm"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -83,7 +88,7 @@ void LoginDialog::logIn() {
     msg::error(this, QStringLiteral("Для входа в программу необходимо ввести логин и пароль."));
     return;
   }
-  const auto result = LoginService(m_db).login(login, password);
+  const auto result = m_attempt(login, password);
   if (!result) {
     msg::failure(this, result.error());
     return;

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,13 +17,19 @@ namespace vh {
 
 class Database;
 
+// Checks a login and password: nullopt when refused.
+using LoginAttempt = std::function<Result<std::optional<LoginOutcome>>(const QString& login, const QString& password)>;
+
 // The first window of a run: checks the login and password and, on success,
 // holds what the run needs to know about the user.
 class LoginDialog final : public QDialog {
   Q_OBJECT
 
 public:
+  // Checks them against the users of an open database.
   explicit LoginDialog(Database& db, QWidget* parent = nullptr);
+  // Checks them as attempt does (on a server, by connecting as the user).
+  explicit LoginDialog(LoginAttempt attempt, QWidget* parent = nullptr);
   ~LoginDialog() override;
 
   // Set after a successful login (the dialog is then accepted).
@@ -42,7 +49,7 @@ private:
   void logIn();
 
   std::unique_ptr<Ui::LoginDialog> m_ui;
-  Database& m_db;
+  LoginAttempt m_attempt;
   std::optional<LoginOutcome> m_outcome;
   SupportAddresses m_support;
 };

@@ -41,6 +41,24 @@ public:
   }
 };
 
+// Logs a user in on the database at location. Where users log in to the
+// server with roles of their own, the database is opened as the user's role
+// at each login, and a refused password is the login's refusal.
+LoginAttempt attemptOn(std::unique_ptr<Database>& db, const QString& location, const ServerTimeouts& timeouts) {
+  return
+      [&db, location, timeouts](const QString& login, const QString& password) -> Result<std::optional<LoginOutcome>> {
+        if (Database::usersLogInToServer(location)) {
+          auto opened = Database::openPostgresAs(location, timeouts, login, password);
+          if (!opened)
+            return opened.error();
+          if (!*opened)
+            return std::optional<LoginOutcome>();
+          db = std::move(opened).value();
+        }
+        return LoginService(*db).login(login, password);
+      };
+}
+
 } // namespace
 
 void prepareApplication(QApplication& app) {
@@ -75,21 +93,27 @@ int runProgram(QApplication& app, const QString& programFolder, const std::optio
                             .arg(QDir::toNativeSeparators(path), origin));
     return 1;
   }
-  auto db = Database::open(path, startConfig.serverTimeouts());
-  if (!db) {
-    Error error = db.error();
-    error.text += QStringLiteral("\nПрограмма будет закрыта.");
-    msg::failure(nullptr, error);
-    return 1;
+  // Where each user logs in to the server as himself, the login opens it.
+  std::unique_ptr<Database> db;
+  if (!Database::usersLogInToServer(path)) {
+    auto opened = Database::open(path, startConfig.serverTimeouts());
+    if (!opened) {
+      Error error = opened.error();
+      error.text += QStringLiteral("\nПрограмма будет закрыта.");
+      msg::failure(nullptr, error);
+      return 1;
+    }
+    db = std::move(opened).value();
   }
 
   // One session per login; a switch to another database (or restored
   // content) ends the session and asks for a new login on the new data.
   for (;;) {
     const AppConfig config(programFolder);
+    const LoginAttempt attempt = attemptOn(db, db ? db->path() : path, config.serverTimeouts());
     std::optional<LoginOutcome> outcome;
     if (check) {
-      const auto checked = LoginService(**db).login(check->login, check->password);
+      const auto checked = attempt(check->login, check->password);
       if (!checked) {
         msg::failure(nullptr, checked.error());
         return 1;
@@ -100,14 +124,14 @@ int runProgram(QApplication& app, const QString& programFolder, const std::optio
       }
       outcome = **checked;
     } else {
-      LoginDialog login(**db);
+      LoginDialog login(attempt);
       login.setSupport(config.support());
       if (login.exec() != QDialog::Accepted || !login.outcome())
         return 0;
       outcome = login.outcome();
     }
 
-    AppContext context(**db, config);
+    AppContext context(*db, config);
     context.setRateSource(std::make_unique<CbrRateSource>(config.ratesBaseUrl(), config.ratesTimeout()));
     context.startSession(outcome->session);
     RegisterWindow main(context, outcome->view);
@@ -115,9 +139,9 @@ int runProgram(QApplication& app, const QString& programFolder, const std::optio
     main.reloadRegister(false);
     if (check) {
       QCoreApplication::processEvents();
-      QTextStream(stdout) << QStringLiteral("Вход выполнен: %1, база данных %2.")
-                                 .arg(check->login, Database::shownLocation((*db)->path()))
-                          << Qt::endl;
+      QTextStream(stdout)
+          << QStringLiteral("Вход выполнен: %1, база данных %2.").arg(check->login, Database::shownLocation(db->path()))
+          << Qt::endl;
       return 0;
     }
     main.maintenance().startDailyBackup();

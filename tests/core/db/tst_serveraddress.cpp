@@ -54,6 +54,20 @@ private Q_SLOTS:
     QCOMPARE(given.filter(QStringLiteral("connect_timeout=")).size(), 1);
   }
 
+  // Without a user the address is a workplace's: each user logs in to the
+  // server with a role of his own, named by the database and his login.
+  void anAddressWithoutUserHasEachUserLogIn() {
+    const Result<ServerAddress> parsed = parseServerAddress(QStringLiteral("postgresql://db.local:5433/verholm"));
+    VH_VERIFY_OK(parsed);
+    QVERIFY(parsed->user.isEmpty());
+    QCOMPARE(parsed->database, QStringLiteral("verholm"));
+    QVERIFY(Database::usersLogInToServer(QStringLiteral("postgresql://db.local:5433/verholm")));
+    QVERIFY(!Database::usersLogInToServer(QStringLiteral("postgresql://office@db.local/verholm")));
+    QVERIFY(!Database::usersLogInToServer(QStringLiteral("/home/office/Verholm.db")));
+    QCOMPARE(userRoleName(QStringLiteral("verholm"), QStringLiteral("Petrova")), QStringLiteral("verholm.petrova"));
+    QCOMPARE(userRoleName(QStringLiteral("офис"), QStringLiteral("ПЕТРОВА")), QStringLiteral("офис.петрова"));
+  }
+
   // What is wrong with an address, said so that it can be mended; the
   // address shown as typed, a password never.
   void unreadableAddressesAreExplained_data() {
@@ -82,9 +96,6 @@ private Q_SLOTS:
     QTest::newRow("no database") << "postgresql://office@db:5432"
                                  << "Неверный адрес базы данных «postgresql://office@db:5432»."
                                  << "";
-    QTest::newRow("no user") << "postgresql://db/verholm"
-                             << "Неверный адрес базы данных «postgresql://db/verholm»."
-                             << "";
     QTest::newRow("broken IPv6") << "postgresql://office@[::1/verholm"
                                  << "Неверный адрес базы данных «postgresql://office@[::1/verholm»."
                                  << "";

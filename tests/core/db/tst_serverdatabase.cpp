@@ -177,6 +177,11 @@ private Q_SLOTS:
     qputenv("PGPASSWORD", "right");
     CreateDatabaseOptions options;
     options.adminPassword = QStringLiteral("admin");
+    // Each user of the program gets a role: the creator must be able to make them.
+    const Result<void> refused = createDatabaseFile(address.toString(), options);
+    QVERIFY(!refused);
+    QVERIFY2(refused.error().detail.contains(QStringLiteral("CREATEROLE")), qPrintable(refused.error().fullText()));
+    onServer(QStringLiteral("ALTER ROLE verholm_password CREATEROLE"));
     const Result<void> created = createDatabaseFile(address.toString(), options);
     const auto opened = Database::open(address.toString());
     qunsetenv("PGPASSWORD");
@@ -335,7 +340,8 @@ private Q_SLOTS:
     VH_VERIFY_OK(createDatabaseFile(file, options));
     EmptyServerDatabase server(QStringLiteral("verholm_copy"));
 
-    const auto there = copyDatabase(file, server.address());
+    QList<FirstLogin> firstLogins;
+    const auto there = copyDatabase(file, server.address(), {}, &firstLogins);
     VH_VERIFY_OK(there);
     const auto returned = copyDatabase(server.address(), back);
     VH_VERIFY_OK(returned);
@@ -348,6 +354,23 @@ private Q_SLOTS:
     QVERIFY(original.size() > 500);
     QCOMPARE(contentOf(server.address()), original);
     QCOMPARE(contentOf(back), original);
+
+    // The copied hashes are no passwords the server checks: each user's role
+    // has a new one, printed for the first login.
+    QCOMPARE(firstLogins.size(), 5);
+    test::TestDatabase::checkPasswordsOf(server.name);
+    QUrl workplace(server.address());
+    workplace.setUserName(QString());
+    for (const FirstLogin& login : std::as_const(firstLogins)) {
+      QCOMPARE(login.password.size(), 12);
+      auto printed = Database::openPostgresAs(workplace.toString(), {}, login.login, login.password);
+      VH_VERIFY_OK(printed);
+      QVERIFY2(*printed, qPrintable(login.login));
+    }
+    auto old =
+        Database::openPostgresAs(workplace.toString(), {}, QStringLiteral("Administrator"), QStringLiteral("admin"));
+    VH_VERIFY_OK(old);
+    QVERIFY(!*old);
 
     auto db = Database::open(server.address());
     VH_VERIFY_OK(db);

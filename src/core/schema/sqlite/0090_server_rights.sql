@@ -1,0 +1,4 @@
+-- A database file has no roles: the operating system's permissions on the
+-- file and its folder are what protects it. The server's version of this
+-- step gives each user a login of his own and lets the server enforce the
+-- rights.
