@@ -55,8 +55,8 @@ private Q_SLOTS:
       for (const CatalogueSection& section : *catalogue)
         headings.append(section.heading + QString::number(section.rights.size()));
     }
-    QCOMPARE(headings, (QStringList{"Заказ20", "Оплата12", "Редакторы8", "Клиенты и Исполнители4", "Работа с заказами10",
-                                    "Управление и администрирование5"}));
+    QCOMPARE(headings, (QStringList{"Заказ20", "Оплата12", "Редакторы8", "Клиенты и Исполнители4",
+                                    "Работа с заказами10", "Управление и администрирование5"}));
   }
 };
 
