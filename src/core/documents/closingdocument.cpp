@@ -337,7 +337,7 @@ namespace vh {
 // or declaration: those rows and columns carry a dash. Landscape, one page wide.
 Result<QByteArray> writeVatInvoice(const ClosingData& data, const QString& actNumber, QDate actDate) {
   // № п/п, then columns 1, 1а, 2, 2а, 3 to 9, 10, 10а, 11, 12, 12а, 13.
-  static constexpr double widths[] = {5, 40, 7, 6, 8, 8, 12, 14, 9, 8, 12, 14, 7, 9, 13, 6, 8, 11};
+  static constexpr double widths[] = {5, 40, 7, 6, 8, 8, 12, 14, 9, 8, 12, 14, 7, 9, 14, 6, 8, 15};
   constexpr int columns = int(std::size(widths));
   XlsxSheet sheet(QStringLiteral("Счет-фактура № %1").arg(data.number));
   for (int c = 0; c < columns; ++c)
@@ -422,8 +422,8 @@ Result<QByteArray> writeVatInvoice(const ClosingData& data, const QString& actNu
   span(18, 18,
        QStringLiteral("Количество товара, подлежащего прослеживаемости, в количественной единице измерения "
                       "товара, используемой в целях осуществления прослеживаемости"));
-  sheet.rowHeight(top, 60);
-  sheet.rowHeight(top + 1, 60);
+  sheet.rowHeight(top, 66);
+  sheet.rowHeight(top + 1, 66);
   const QString numbers[] = {QString(),
                              QStringLiteral("1"),
                              QStringLiteral("1а"),
