@@ -456,11 +456,9 @@ Result<QByteArray> writeVatInvoice(const ClosingData& data, const QString& actNu
     name.wrap = true;
     sheet.text(row, 1, QString::number(++count), centre);
     sheet.text(row, 2, line.name, name);
-    sheet.text(row, 3, dash, centre);
-    sheet.text(row, 4, QStringLiteral("--"), centre);
-    sheet.text(row, 5, QStringLiteral("--"), centre);
-    sheet.text(row, 6, QStringLiteral("--"), centre);
-    sheet.text(row, 7, QStringLiteral("--"), centre);
+    // A service has no kind code, unit, quantity or unit price.
+    for (int c = 3; c <= 7; ++c)
+      sheet.text(row, c, dash, centre);
     sheet.amount(row, 8, line.net, moneyStyle(false, true));
     sheet.text(row, 9, QStringLiteral("без акциза"), centre);
     sheet.text(row, 10, rate, centre);
