@@ -4,6 +4,10 @@
 #include "core/db/statement.h"
 #include "core/documents/xlsxsheet.h"
 
+#include <QHash>
+
+#include <iterator>
+
 namespace vh {
 
 namespace {
@@ -178,12 +182,50 @@ Result<std::optional<ClosingData>> ClosingDocumentRepository::load(qint64 orderI
   });
 }
 
-QString actFileName(const QString& number, qint64 orderId) {
-  QString safe = number;
-  for (QChar& c : safe)
+namespace {
+// A number as a file name may hold it.
+QString fileSafe(QString text) {
+  for (QChar& c : text)
     if (QStringLiteral("\\/:*?\"<>|").contains(c))
       c = u'_';
-  return QStringLiteral("Акт_%1_заказ_%2.xlsx").arg(safe).arg(orderId);
+  return text;
+}
+} // namespace
+
+QString actFileName(const QString& number, qint64 orderId) {
+  return QStringLiteral("Акт_%1_заказ_%2.xlsx").arg(fileSafe(number)).arg(orderId);
+}
+
+QString vatInvoiceFileName(const QString& number, qint64 orderId) {
+  return QStringLiteral("Счет-фактура_%1_заказ_%2.xlsx").arg(fileSafe(number)).arg(orderId);
+}
+
+QList<VatLine> vatLines(const ClosingData& data) {
+  QList<VatLine> lines;
+  const int rate = data.vatRate.value_or(0);
+  const auto add = [&](const QString& name, Money amount) {
+    const Money vat = amount.share(rate, 100 + rate);
+    lines.append({name, amount, vat, amount - vat});
+  };
+  add(serviceLine(data), data.order.freightRate);
+  for (const InvoiceLine& expense : data.order.expenses)
+    add(expense.name, expense.amount);
+  return lines;
+}
+
+QString currencyLine(const ClosingData& data) {
+  static const QHash<QString, std::pair<QString, QString>> known{
+      {QString(), {QStringLiteral("Российский рубль"), QStringLiteral("643")}},
+      {QStringLiteral("RUB"), {QStringLiteral("Российский рубль"), QStringLiteral("643")}},
+      {QStringLiteral("USD"), {QStringLiteral("Доллар США"), QStringLiteral("840")}},
+      {QStringLiteral("EUR"), {QStringLiteral("Евро"), QStringLiteral("978")}},
+      {QStringLiteral("CNY"), {QStringLiteral("Юань"), QStringLiteral("156")}},
+      {QStringLiteral("BYN"), {QStringLiteral("Белорусский рубль"), QStringLiteral("933")}},
+      {QStringLiteral("KZT"), {QStringLiteral("Тенге"), QStringLiteral("398")}}};
+  const auto it = known.constFind(data.currencyCode.toUpper());
+  if (it != known.constEnd())
+    return it->first + QStringLiteral(", ") + it->second;
+  return data.order.currency + QStringLiteral(", ") + data.currencyCode;
 }
 
 // The act of services follows the mandatory details of a primary document,
@@ -280,6 +322,188 @@ Result<QByteArray> writeAct(const ClosingData& data, const QString& amountInWord
   sheet.merge(signs + 3, 4, signs + 3, 6, QStringLiteral("______________ / ______________ /"), left);
   sheet.text(signs + 4, 1, QStringLiteral("М.П."));
   sheet.text(signs + 4, 4, QStringLiteral("М.П."));
+  return sheet.finish();
+}
+
+} // namespace vh
+
+namespace vh {
+
+// The VAT invoice follows the form of appendix 1 to Government decree of
+// 26.12.2011 № 1137 (as amended): header rows 1 to 8 with their numbers in
+// brackets, the table's columns 1 to 13 under their own names and numbers,
+// and a column "№ п/п" added left of column 1, which the decree's rules
+// allow on paper. A service has no consignor, consignee, country of origin
+// or declaration: those rows and columns carry a dash. Landscape, one page wide.
+Result<QByteArray> writeVatInvoice(const ClosingData& data, const QString& actNumber, QDate actDate) {
+  // № п/п, then columns 1, 1а, 2, 2а, 3 to 9, 10, 10а, 11, 12, 12а, 13.
+  static constexpr double widths[] = {5, 40, 7, 6, 8, 8, 12, 14, 9, 8, 12, 14, 7, 9, 14, 6, 8, 15};
+  constexpr int columns = int(std::size(widths));
+  XlsxSheet sheet(QStringLiteral("Счет-фактура № %1").arg(data.number));
+  for (int c = 0; c < columns; ++c)
+    sheet.columnWidth(c + 1, widths[c]);
+  sheet.pageSetup(true);
+  const QString dash = QStringLiteral("--");
+  const QString date = data.date.toString(QStringLiteral("dd.MM.yyyy"));
+  CellStyle small = styled(CellStyle::Align::Right);
+  small.size = 8;
+  small.wrap = true;
+  sheet.merge(1, 12, 1, columns,
+              QStringLiteral("Приложение № 1 к постановлению Правительства Российской Федерации от 26 декабря "
+                             "2011 г. № 1137"),
+              small);
+  sheet.rowHeight(1, XlsxSheet::linesHeight(2, small.size));
+  CellStyle title = styled(CellStyle::Align::Left, true);
+  title.size = 12;
+  sheet.merge(2, 1, 2, 12, QStringLiteral("Счет-фактура № %1 от %2 (1)").arg(data.number, date), title);
+  sheet.rowHeight(2, XlsxSheet::linesHeight(1, title.size));
+  const QString buyerName = data.buyer.fullName.isEmpty() ? data.order.client : data.buyer.fullName;
+  const QString sellerName = data.seller.fullName.isEmpty() ? data.firm.name : data.seller.fullName;
+  const auto innKpp = [](const Requisites& r) {
+    if (r.inn.isEmpty())
+      return r.foreignTaxId.isEmpty() ? QStringLiteral("--") : r.foreignTaxId;
+    return r.kpp.isEmpty() ? r.inn : r.inn + u'/' + r.kpp;
+  };
+  const QStringList header{
+      QStringLiteral("Исправление № -- от -- (1а)"),
+      QStringLiteral("Продавец: %1 (2)").arg(sellerName),
+      QStringLiteral("Адрес: %1 (2а)").arg(data.seller.legalAddress.isEmpty() ? dash : data.seller.legalAddress),
+      QStringLiteral("ИНН/КПП продавца: %1 (2б)").arg(innKpp(data.seller)),
+      QStringLiteral("Грузоотправитель и его адрес: -- (3)"),
+      QStringLiteral("Грузополучатель и его адрес: -- (4)"),
+      QStringLiteral("К платежно-расчетному документу № -- от -- (5)"),
+      QStringLiteral("Документ об отгрузке № п/п 1-%1 № %2 от %3 (5а)")
+          .arg(vatLines(data).size())
+          .arg(actNumber, actDate.toString(QStringLiteral("dd.MM.yyyy"))),
+      QStringLiteral("Покупатель: %1 (6)").arg(buyerName),
+      QStringLiteral("Адрес: %1 (6а)").arg(data.buyer.legalAddress.isEmpty() ? dash : data.buyer.legalAddress),
+      QStringLiteral("ИНН/КПП покупателя: %1 (6б)").arg(innKpp(data.buyer)),
+      QStringLiteral("Валюта: наименование, код: %1 (7)").arg(currencyLine(data)),
+      QStringLiteral("Идентификатор государственного контракта, договора (соглашения) (при наличии): -- (8)")};
+  int row = 2;
+  for (const QString& text : header) {
+    ++row;
+    sheet.merge(row, 1, row, columns, text, styled(CellStyle::Align::Left));
+  }
+
+  // Two header rows: a group's name over its code and name columns.
+  const int top = row + 2;
+  CellStyle head = styled(CellStyle::Align::Centre, false, true);
+  head.wrap = true;
+  head.size = 8;
+  const auto span = [&](int first, int last, const QString& text) {
+    sheet.merge(top, first, top + 1, last, text, head);
+  };
+  span(1, 1, QStringLiteral("№ п/п"));
+  span(2, 2, QStringLiteral("Наименование товара (описание выполненных работ, оказанных услуг), имущественного права"));
+  span(3, 3, QStringLiteral("Код вида товара"));
+  sheet.merge(top, 4, top, 5, QStringLiteral("Единица измерения"), head);
+  sheet.text(top + 1, 4, QStringLiteral("код"), head);
+  sheet.text(top + 1, 5, QStringLiteral("условное обозначение (национальное)"), head);
+  span(6, 6, QStringLiteral("Количество (объем)"));
+  span(7, 7, QStringLiteral("Цена (тариф) за единицу измерения"));
+  span(8, 8, QStringLiteral("Стоимость товаров (работ, услуг), имущественных прав без налога - всего"));
+  span(9, 9, QStringLiteral("В том числе сумма акциза"));
+  span(10, 10, QStringLiteral("Налоговая ставка"));
+  span(11, 11, QStringLiteral("Сумма налога, предъявляемая покупателю"));
+  span(12, 12, QStringLiteral("Стоимость товаров (работ, услуг), имущественных прав с налогом - всего"));
+  sheet.merge(top, 13, top, 14, QStringLiteral("Страна происхождения товара"), head);
+  sheet.text(top + 1, 13, QStringLiteral("цифровой код"), head);
+  sheet.text(top + 1, 14, QStringLiteral("краткое наименование"), head);
+  span(15, 15,
+       QStringLiteral("Регистрационный номер декларации на товары или регистрационный номер партии товара, "
+                      "подлежащего прослеживаемости"));
+  sheet.merge(top, 16, top, 17,
+              QStringLiteral("Количественная единица измерения товара, используемая в целях осуществления "
+                             "прослеживаемости"),
+              head);
+  sheet.text(top + 1, 16, QStringLiteral("код"), head);
+  sheet.text(top + 1, 17, QStringLiteral("условное обозначение"), head);
+  span(18, 18,
+       QStringLiteral("Количество товара, подлежащего прослеживаемости, в количественной единице измерения "
+                      "товара, используемой в целях осуществления прослеживаемости"));
+  sheet.rowHeight(top, 66);
+  sheet.rowHeight(top + 1, 66);
+  const QString numbers[] = {QString(),
+                             QStringLiteral("1"),
+                             QStringLiteral("1а"),
+                             QStringLiteral("2"),
+                             QStringLiteral("2а"),
+                             QStringLiteral("3"),
+                             QStringLiteral("4"),
+                             QStringLiteral("5"),
+                             QStringLiteral("6"),
+                             QStringLiteral("7"),
+                             QStringLiteral("8"),
+                             QStringLiteral("9"),
+                             QStringLiteral("10"),
+                             QStringLiteral("10а"),
+                             QStringLiteral("11"),
+                             QStringLiteral("12"),
+                             QStringLiteral("12а"),
+                             QStringLiteral("13")};
+  row = top + 2;
+  for (int c = 0; c < columns; ++c)
+    sheet.text(row, c + 1, numbers[c], styled(CellStyle::Align::Centre, false, true));
+
+  const QString rate = data.vatRate ? vatRateText(data.vatRate) : QStringLiteral("без НДС");
+  const CellStyle centre = styled(CellStyle::Align::Centre, false, true);
+  Money net, vat, withVat;
+  int count = 0;
+  for (const VatLine& line : vatLines(data)) {
+    ++row;
+    CellStyle name = styled(CellStyle::Align::Left, false, true);
+    name.wrap = true;
+    sheet.text(row, 1, QString::number(++count), centre);
+    sheet.text(row, 2, line.name, name);
+    // A service has no kind code, unit, quantity or unit price.
+    for (int c = 3; c <= 7; ++c)
+      sheet.text(row, c, dash, centre);
+    sheet.amount(row, 8, line.net, moneyStyle(false, true));
+    sheet.text(row, 9, QStringLiteral("без акциза"), centre);
+    sheet.text(row, 10, rate, centre);
+    if (data.vatRate)
+      sheet.amount(row, 11, line.vat, moneyStyle(false, true));
+    else
+      sheet.text(row, 11, QStringLiteral("без НДС"), centre);
+    sheet.amount(row, 12, line.withVat, moneyStyle(false, true));
+    for (int c = 13; c <= columns; ++c)
+      sheet.text(row, c, dash, centre);
+    sheet.rowHeight(row, XlsxSheet::linesHeight(XlsxSheet::wrappedLines(line.name, widths[1] * 0.85)));
+    net += line.net;
+    vat += line.vat;
+    withVat += line.withVat;
+  }
+  ++row;
+  sheet.merge(row, 1, row, 7, QStringLiteral("Всего к оплате (9)"), styled(CellStyle::Align::Left, true, true));
+  sheet.amount(row, 8, net, moneyStyle(true, true));
+  sheet.merge(row, 9, row, 10, QStringLiteral("X"), styled(CellStyle::Align::Centre, false, true));
+  if (data.vatRate)
+    sheet.amount(row, 11, vat, moneyStyle(true, true));
+  else
+    sheet.text(row, 11, QStringLiteral("без НДС"), centre);
+  sheet.amount(row, 12, withVat, moneyStyle(true, true));
+
+  // The signatories: head of the organisation and chief accountant.
+  CellStyle line;
+  line.underline = true;
+  CellStyle caption = styled(CellStyle::Align::Left);
+  caption.wrap = true;
+  caption.size = 9;
+  const int signs = row + 2;
+  sheet.merge(signs, 1, signs, 2, QStringLiteral("Руководитель организации или иное уполномоченное лицо"), caption);
+  sheet.merge(signs, 3, signs, 5, QString(), line);
+  sheet.merge(signs, 6, signs, 8, data.firm.director, line);
+  sheet.merge(signs, 10, signs, 12, QStringLiteral("Главный бухгалтер или иное уполномоченное лицо"), caption);
+  sheet.merge(signs, 13, signs, 14, QString(), line);
+  sheet.merge(signs, 15, signs, 18, data.firm.accountant, line);
+  sheet.rowHeight(signs, XlsxSheet::linesHeight(2, 9));
+  CellStyle hint = styled(CellStyle::Align::Centre);
+  hint.size = 7;
+  sheet.merge(signs + 1, 3, signs + 1, 5, QStringLiteral("(подпись)"), hint);
+  sheet.merge(signs + 1, 6, signs + 1, 8, QStringLiteral("(ф.и.о.)"), hint);
+  sheet.merge(signs + 1, 13, signs + 1, 14, QStringLiteral("(подпись)"), hint);
+  sheet.merge(signs + 1, 15, signs + 1, 18, QStringLiteral("(ф.и.о.)"), hint);
   return sheet.finish();
 }
 

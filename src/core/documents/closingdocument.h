@@ -63,6 +63,22 @@ private:
   Database& m_db;
 };
 
+// One line of a VAT invoice: its amount with VAT, the VAT in it and the rest.
+struct VatLine final {
+  QString name;
+  Money withVat;
+  Money vat;
+  Money net;
+};
+// The lines as the VAT invoice prints them: the carriage, then the expenses.
+QList<VatLine> vatLines(const ClosingData& data);
+// The currency as column 7 names it: "Российский рубль, 643", "Евро, 978".
+QString currencyLine(const ClosingData& data);
+
+// The VAT invoice (.xlsx bytes); actNumber and actDate name the act it goes with.
+Result<QByteArray> writeVatInvoice(const ClosingData& data, const QString& actNumber, QDate actDate);
+QString vatInvoiceFileName(const QString& number, qint64 orderId); // "Счет-фактура_{number}_заказ_{ID}.xlsx"
+
 // The act of services (.xlsx bytes), with the total in words.
 Result<QByteArray> writeAct(const ClosingData& data, const QString& amountInWords);
 // "Акт_{number}_заказ_{ID}.xlsx".

@@ -87,6 +87,7 @@ const QList<CatalogueSection>& commandCatalogue() {
            {QStringLiteral("WordReportBtn"), QStringLiteral("Заявка")},
            {QStringLiteral("TotalPriceBtn"), QStringLiteral("Счет")},
            {QStringLiteral("ActBtn"), QStringLiteral("Акт")},
+           {QStringLiteral("VatInvoiceBtn"), QStringLiteral("Счет-фактура")},
            {QStringLiteral("ExcelReportBtn"), QStringLiteral("Выгрузка сводного отчета")},
            {QStringLiteral("DebtsBtn"), QStringLiteral("Задолженность")},
        }},

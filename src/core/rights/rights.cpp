@@ -94,6 +94,7 @@ const QList<KeyTargets>& catalogue() {
       {QStringLiteral("WordReportBtn"), removes({"WordReportBtn"})},
       {QStringLiteral("TotalPriceBtn"), removes({"TotalPriceBtn"})},
       {QStringLiteral("ActBtn"), removes({"ActBtn"})},
+      {QStringLiteral("VatInvoiceBtn"), removes({"VatInvoiceBtn"})},
       {QStringLiteral("ExcelReportBtn"), removes({"ExcelReportBtn"})},
       {QStringLiteral("DebtsBtn"), removes({"DebtsBtn"})},
       {QStringLiteral("StatusManager"),

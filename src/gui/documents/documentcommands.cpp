@@ -79,11 +79,20 @@ void DocumentCommands::updateClosingCommands() {
         act = (*firm)->closingDocuments == ClosingDocuments::ActAndVatInvoice;
     }
   }
-  if (m_act)
-    m_act->setEnabled(act);
+  for (QAction* command : {m_act, m_vatInvoice})
+    if (command)
+      command->setEnabled(act);
 }
 
 void DocumentCommands::makeAct() {
+  issueClosing(DocumentKind::Act);
+}
+
+void DocumentCommands::makeVatInvoice() {
+  issueClosing(DocumentKind::VatInvoice);
+}
+
+void DocumentCommands::issueClosing(DocumentKind kind) {
   QWidget* window = m_host.window();
   const std::optional<qint64> id = orderForDocument(window, m_host.selectedOrder());
   if (!id)
@@ -108,21 +117,31 @@ void DocumentCommands::makeAct() {
     msg::information(window, QStringLiteral("Фирма %1 оформляет закрывающие документы в виде УПД.").arg((*firm)->name));
     return;
   }
+  const bool act = kind == DocumentKind::Act;
+  const QString name = act ? QStringLiteral("акт") : QStringLiteral("счет-фактура");
   DocumentRegister documents(m_context.db());
-  const auto existing = documents.current(*id, DocumentKind::Act);
-  if (!existing) {
-    msg::failure(window, existing.error());
+  const auto existing = documents.current(*id, kind);
+  // A VAT invoice names the act as the document of the service's delivery.
+  const auto ofAct = act ? existing : documents.current(*id, DocumentKind::Act);
+  if (!existing || !ofAct) {
+    msg::failure(window, !existing ? existing.error() : ofAct.error());
+    return;
+  }
+  if (!act && !ofAct->has_value()) {
+    msg::information(window, QStringLiteral("По заказу № %1 еще не выдан акт: счет-фактура ссылается на него как на "
+                                            "документ об оказании услуг. Сначала выдайте акт.")
+                                 .arg(*id));
     return;
   }
   bool reprint = false;
   if (existing->has_value()) {
     const IssuedDocument& issued = **existing;
     const auto answer = MessageBoxes::instance().show(
-        window, {QMessageBox::Question, QStringLiteral("Акт"),
-                 QStringLiteral("По заказу № %1 уже выдан акт № %2 от %3.\n\n«Да» — напечатать его повторно под тем "
-                                "же номером, «Нет» — выдать исправленный акт под новым номером.")
+        window, {QMessageBox::Question, documentKindName(kind),
+                 QStringLiteral("По заказу № %1 уже выдан %2 № %3 от %4.\n\n«Да» — напечатать его повторно под тем "
+                                "же номером, «Нет» — выдать исправленный документ под новым номером.")
                      .arg(*id)
-                     .arg(issued.numberText, issued.date.toString(QStringLiteral("dd.MM.yyyy"))),
+                     .arg(name, issued.numberText, issued.date.toString(QStringLiteral("dd.MM.yyyy"))),
                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes});
     if (answer == QMessageBox::Cancel)
       return;
@@ -138,24 +157,31 @@ void DocumentCommands::makeAct() {
     return;
   }
   const ClosingData data = **loaded;
-  const Result<QString> words = invoiceAmountInWords(data.order, m_context.config().programFolder());
-  if (!words) {
-    msg::error(window, words.error().text);
-    return;
+  QString words;
+  if (act) {
+    const Result<QString> inWords = invoiceAmountInWords(data.order, m_context.config().programFolder());
+    if (!inWords) {
+      msg::error(window, inWords.error().text);
+      return;
+    }
+    words = *inWords;
   }
   const QString folder = m_context.config().documentsFolder();
   const auto write = [&](const IssuedDocument& document) -> Result<QString> {
     ClosingData numbered = data;
     numbered.number = document.numberText;
-    const Result<QByteArray> bytes = writeAct(numbered, *words);
-    return bytes ? saveDocument(folder, actFileName(document.numberText, *id), *bytes) : Result<QString>(bytes.error());
+    const Result<QByteArray> bytes =
+        act ? writeAct(numbered, words) : writeVatInvoice(numbered, (*ofAct)->numberText, (*ofAct)->date);
+    if (!bytes)
+      return bytes.error();
+    return saveDocument(
+        folder, act ? actFileName(document.numberText, *id) : vatInvoiceFileName(document.numberText, *id), *bytes);
   };
   const InvoiceTotals totals = closingTotals(data);
-  const Result<IssuedDocument> issued = reprint
-                                            ? documents.reprint(**existing, m_context.journal(), write)
-                                            : documents.issue({DocumentKind::Act, *firmId, *id, date, totals.total,
-                                                               totals.vat, existing->has_value() ? (*existing)->id : 0},
-                                                              m_context.journal(), write);
+  const Result<IssuedDocument> issued = reprint ? documents.reprint(**existing, m_context.journal(), write)
+                                                : documents.issue({kind, *firmId, *id, date, totals.total, totals.vat,
+                                                                   existing->has_value() ? (*existing)->id : 0},
+                                                                  m_context.journal(), write);
   if (!issued) {
     msg::failure(window, issued.error());
     return;
@@ -176,6 +202,10 @@ void addDocumentCommands(CommandHost& host, QMenu* reports) {
   commands->m_act = host.addCommand(reports, "ActBtn", QStringLiteral("Акт"), QStringLiteral("invoice"));
   commands->m_act->setToolTip(QStringLiteral("Акт об оказании услуг по заказу"));
   QObject::connect(commands->m_act, &QAction::triggered, commands, &DocumentCommands::makeAct);
+  commands->m_vatInvoice =
+      host.addCommand(reports, "VatInvoiceBtn", QStringLiteral("Счет-фактура"), QStringLiteral("invoice"));
+  commands->m_vatInvoice->setToolTip(QStringLiteral("Счет-фактура по заказу"));
+  QObject::connect(commands->m_vatInvoice, &QAction::triggered, commands, &DocumentCommands::makeVatInvoice);
   QObject::connect(reports, &QMenu::aboutToShow, commands, &DocumentCommands::updateClosingCommands);
   reports->addSeparator();
   QAction* summary = host.addCommand(reports, "ExcelReportBtn", QStringLiteral("Сводный отчет по выделенным заказам"),

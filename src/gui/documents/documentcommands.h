@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/documents/documentregister.h"
+
 #include <QObject>
 
 class QAction;
@@ -28,6 +30,8 @@ public:
   // The act of services of the selected order; issued again, it is
   // reprinted under its number or corrected under a new one.
   void makeAct();
+  // The VAT invoice of the selected order, which names its act.
+  void makeVatInvoice();
   // Enables the closing documents the firm of the selected order issues.
   void updateClosingCommands();
 
@@ -37,12 +41,16 @@ public:
 private:
   friend void addDocumentCommands(CommandHost& host, QMenu* reports);
 
+  // Issues, reprints or corrects the order's document of the kind (an act or a VAT invoice).
+  void issueClosing(DocumentKind kind);
+
   CommandHost& m_host;
   AppContext& m_context;
   // Children of the main window, which deletes them.
   OrderRequestDialog* m_request = nullptr;
   InvoiceDialog* m_invoice = nullptr;
   QAction* m_act = nullptr;
+  QAction* m_vatInvoice = nullptr;
 };
 
 // "Заявка", "Счет", "Акт" and "Сводный отчет по выделенным заказам" in the menu "Отчеты".

@@ -48,8 +48,7 @@ ClosingData sample(std::optional<int> rate) {
   return d;
 }
 
-XlsxReader written(const QTemporaryDir& dir, const ClosingData& data) {
-  const auto bytes = writeAct(data, QStringLiteral("Одна тысяча двести двадцать рублей 00 копеек"));
+XlsxReader saved(const QTemporaryDir& dir, const Result<QByteArray>& bytes) {
   if (!bytes)
     qFatal("%s", qPrintable(bytes.error().text));
   const QString path = dir.filePath(QStringLiteral("act.xlsx"));
@@ -58,6 +57,10 @@ XlsxReader written(const QTemporaryDir& dir, const ClosingData& data) {
     qFatal("cannot write %s", qPrintable(path));
   file.close();
   return XlsxReader(path);
+}
+
+XlsxReader written(const QTemporaryDir& dir, const ClosingData& data) {
+  return saved(dir, writeAct(data, QStringLiteral("Одна тысяча двести двадцать рублей 00 копеек")));
 }
 
 } // namespace
@@ -139,6 +142,47 @@ private Q_SLOTS:
     XlsxReader none = written(dir, sample(std::nullopt));
     QCOMPARE(none.text("E13"), QStringLiteral("Без НДС"));
     QVERIFY(!none.cell("F13").exists);
+  }
+
+  // The VAT invoice read back: the form's header rows with their numbers,
+  // the columns' numbers, each line's net, rate, VAT and gross, the total row.
+  void vatInvoiceReadBack() {
+    QTemporaryDir dir;
+    ClosingData data = sample(22);
+    data.number = QStringLiteral("ВИ-3");
+    XlsxReader sheet = saved(dir, writeVatInvoice(data, QStringLiteral("ВИ-7"), QDate(2026, 3, 2)));
+    QCOMPARE(sheet.text("A2"), QStringLiteral("Счет-фактура № ВИ-3 от 02.03.2026 (1)"));
+    QCOMPARE(sheet.text("A3"), QStringLiteral("Исправление № -- от -- (1а)"));
+    QCOMPARE(sheet.text("A4"), QStringLiteral("Продавец: Общество с ограниченной ответственностью «Верхольм» (2)"));
+    QCOMPARE(sheet.text("A5"), QStringLiteral("Адрес: 199034, г. Санкт-Петербург, Невская наб., д. 12 (2а)"));
+    QCOMPARE(sheet.text("A6"), QStringLiteral("ИНН/КПП продавца: 7801234564/780101001 (2б)"));
+    QCOMPARE(sheet.text("A10"), QStringLiteral("Документ об отгрузке № п/п 1-2 № ВИ-7 от 02.03.2026 (5а)"));
+    QCOMPARE(sheet.text("A11"), QStringLiteral("Покупатель: Общество с ограниченной ответственностью «Ромашка» (6)"));
+    QCOMPARE(sheet.text("A13"), QStringLiteral("ИНН/КПП покупателя: 7707083893/773601001 (6б)"));
+    QCOMPARE(sheet.text("A14"), QStringLiteral("Валюта: наименование, код: Российский рубль, 643 (7)"));
+    QCOMPARE(sheet.text("B19"), QStringLiteral("1"));
+    QCOMPARE(sheet.text("L19"), QStringLiteral("9"));
+    QCOMPARE(sheet.text("R19"), QStringLiteral("13"));
+    QVERIFY(sheet.text("B20").contains(QStringLiteral("Москва — Минск, а/м А123ВС 78")));
+    QCOMPARE(sheet.number("H20"), 819.67);
+    QCOMPARE(sheet.text("J20"), QStringLiteral("22%"));
+    QCOMPARE(sheet.number("K20"), 180.33);
+    QCOMPARE(sheet.number("L20"), 1000.0);
+    QCOMPARE(sheet.number("H21"), 180.33);
+    QCOMPARE(sheet.number("K21"), 39.67);
+    QCOMPARE(sheet.text("A22"), QStringLiteral("Всего к оплате (9)"));
+    QCOMPARE(sheet.number("H22"), 1000.0);
+    QCOMPARE(sheet.number("K22"), 220.0);
+    QCOMPARE(sheet.number("L22"), 1220.0);
+    QCOMPARE(sheet.text("F24"), QStringLiteral("Верхолин А. П."));
+
+    data.vatRate = 0;
+    data.currencyCode = QStringLiteral("EUR");
+    XlsxReader zero = saved(dir, writeVatInvoice(data, QStringLiteral("ВИ-7"), QDate(2026, 3, 2)));
+    QCOMPARE(zero.text("J20"), QStringLiteral("0%"));
+    QCOMPARE(zero.number("K22"), 0.0);
+    QCOMPARE(zero.number("H22"), 1220.0);
+    QCOMPARE(zero.text("A14"), QStringLiteral("Валюта: наименование, код: Евро, 978 (7)"));
   }
 
   // An order's data from the database: the firm's and the client's

@@ -108,7 +108,8 @@ private Q_SLOTS:
     Office office;
     auto* reports = office.main->findChild<QMenu*>(QStringLiteral("ReportSubBtn"));
     QCOMPARE(actionTexts(reports->actions()),
-             (QStringList{QStringLiteral("Заявка"), QStringLiteral("Счет"), QStringLiteral("Акт"), QStringLiteral("|"),
+             (QStringList{QStringLiteral("Заявка"), QStringLiteral("Счет"), QStringLiteral("Акт"),
+                          QStringLiteral("Счет-фактура"), QStringLiteral("|"),
                           QStringLiteral("Сводный отчет по выделенным заказам"), QStringLiteral("|"),
                           QStringLiteral("Задолженность...")}));
     QCOMPARE(office.command("WordReportBtn")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F2));
@@ -122,6 +123,7 @@ private Q_SLOTS:
       QVERIFY(popup.contains(office.command(name)));
     }
     QVERIFY(popup.contains(office.command("ActBtn")));
+    QVERIFY(popup.contains(office.command("VatInvoiceBtn")));
 
     // Each command goes with its right, from every place at once.
     Office restricted(
@@ -414,10 +416,22 @@ private Q_SLOTS:
              QStringLiteral("ВХ-2"));
     QVERIFY(QFile::exists(office.document(QStringLiteral("Акт_ВХ-2_заказ_%1.xlsx").arg(id))));
 
+    // The VAT invoice names the act and has its own series.
+    office.command("VatInvoiceBtn")->trigger();
+    const QString vatInvoice = office.document(QStringLiteral("Счет-фактура_ВХ-1_заказ_%1.xlsx").arg(id));
+    QCOMPARE(office.desktop.opened.last(), QUrl::fromLocalFile(vatInvoice));
+    QCOMPARE(XlsxReader(vatInvoice).text(QStringLiteral("A10")),
+             QStringLiteral("Документ об отгрузке № п/п 1-2 № ВХ-2 от 05.03.2026 (5а)"));
+    office.main->selectOrder(office.ids[0]);
+    office.command("VatInvoiceBtn")->trigger();
+    QVERIFY(
+        office.messages.last().text.startsWith(QStringLiteral("По заказу № %1 еще не выдан акт").arg(office.ids[0])));
+
     office.data().exec("UPDATE Фирмы SET ЗакрывающиеДокументы=1");
     auto* reports = office.main->findChild<QMenu*>(QStringLiteral("ReportSubBtn"));
     Q_EMIT reports->aboutToShow();
     QVERIFY(!office.command("ActBtn")->isEnabled());
+    QVERIFY(!office.command("VatInvoiceBtn")->isEnabled());
     office.data().exec("UPDATE Фирмы SET ЗакрывающиеДокументы=0");
     Q_EMIT reports->aboutToShow();
     QVERIFY(office.command("ActBtn")->isEnabled());
