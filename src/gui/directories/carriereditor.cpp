@@ -8,6 +8,7 @@
 #include "gui/directories/dependentlist.h"
 #include "gui/directories/editoropening.h"
 #include "gui/directories/managereditor.h"
+#include "gui/directories/paymenttermsbox.h"
 #include "gui/directories/vehicleeditor.h"
 
 #include "ui_carriereditor.h"
@@ -49,6 +50,8 @@ CarrierEditor::CarrierEditor(AppContext& context, QWidget* parent) :
                         return managers().remove({m_id, carrierName()}, manager, m_context.journal());
                       }},
                      [this] { return std::make_unique<ManagerEditor>(m_context, m_id, carrierName(), this); });
+  m_terms = new PaymentTermsBox(m_context, PaymentSide::Carrier, this);
+  m_terms->insertInto(m_ui->mainLayout, m_ui->DeleteManagerBtn, m_ui->OKBtn);
   finishSetup(m_ui->WorkerName);
 }
 
@@ -74,7 +77,7 @@ bool CarrierEditor::load(const QString& name) {
   m_ui->EMAIL->setText((*carrier)->email);
   m_vehicles->reload();
   m_managers->reload();
-  return true;
+  return m_terms->load(m_id);
 }
 
 // The texts differ by what is being added, as the users know them.
@@ -132,7 +135,7 @@ bool CarrierEditor::save() {
     return false;
   }
   m_storedName = carrier.name;
-  return true;
+  return m_terms->store(m_id, carrier.name);
 }
 
 } // namespace vh

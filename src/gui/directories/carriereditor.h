@@ -13,6 +13,7 @@ class CarrierEditor;
 namespace vh {
 
 class DependentList;
+class PaymentTermsBox;
 
 // A carrier with its vehicles and managers. Adding a vehicle or a manager to
 // a new carrier stores the carrier first (created while adding): OK then
@@ -49,6 +50,7 @@ private:
   std::unique_ptr<Ui::CarrierEditor> m_ui;
   DependentList* m_vehicles = nullptr;
   DependentList* m_managers = nullptr;
+  PaymentTermsBox* m_terms = nullptr;
   qint64 m_id = 0; // 0 until the carrier is stored
   QString m_storedName;
 };

@@ -9,6 +9,7 @@
 #include "gui/directories/dependentlist.h"
 #include "gui/directories/directories.h"
 #include "gui/directories/editoropening.h"
+#include "gui/directories/paymenttermsbox.h"
 
 #include "ui_clienteditor.h"
 
@@ -37,6 +38,8 @@ ClientEditor::ClientEditor(AppContext& context, QWidget* parent) :
                      [this] { return std::make_unique<ContactPersonEditor>(m_context, m_id, organization(), this); });
   connect(m_ui->GroupManagerBtn, &QPushButton::clicked, this, &ClientEditor::openClientGroups);
   reloadGroups();
+  m_terms = new PaymentTermsBox(m_context, PaymentSide::Client, this);
+  m_terms->insertInto(m_ui->mainLayout, m_ui->ClientContacts, m_ui->OKBtn);
   finishSetup(m_ui->ClientOrganization);
 }
 
@@ -57,7 +60,7 @@ bool ClientEditor::load(const QString& organization) {
   selectComboId(m_ui->ClientGroup, (*client)->groupId);
   m_ui->ClientContacts->setPlainText((*client)->contacts);
   m_persons->reload();
-  return true;
+  return m_terms->load(m_id);
 }
 
 void ClientEditor::reloadGroups() {
@@ -110,7 +113,7 @@ bool ClientEditor::save() {
     msg::information(this, kDuplicate);
     return false;
   }
-  if (!succeeded(clients.update(client, m_context.journal())))
+  if (!succeeded(clients.update(client, m_context.journal())) || !m_terms->store(m_id, client.organization))
     return false;
   m_storedName = client.organization;
   return true;

@@ -2,7 +2,10 @@
 #include "core/db/dialect.h"
 #include "core/debts/debtrepository.h"
 #include "core/debts/debtsheet.h"
+#include "core/journal/journalwriter.h"
+#include "core/order/orderrepository.h"
 #include "support/documentreader.h"
+#include "support/orderfixture.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
 
@@ -268,6 +271,76 @@ private Q_SLOTS:
     AgeAmounts expected{};
     expected[size_t(age)] = 700_money;
     QCOMPARE(groups.first().byAge, expected);
+  }
+
+  // Saved orders are aged from the due date their terms give: from the
+  // invoice, from the originals (not yet: not due), from the unloading.
+  void agedFromTheDueDate() {
+    test::TestDatabase data;
+    test::OrderFixture fixture(data);
+    JournalWriter journal(data.db(), QStringLiteral("Administrator"));
+    const auto add = [&](const PaymentTerms& client, const std::function<void(OrderInput&)>& change) {
+      OrderInput order = fixture.order();
+      order.carrierPaid = false;
+      order.end = kNow.addDays(-3);
+      setTerms(order, PaymentSide::Client, client);
+      change(order);
+      const Result<qint64> id = OrderRepository(data.db()).insert(order, data.adminId(), journal);
+      if (!id)
+        qFatal("%s", qPrintable(id.error().text));
+      return *id;
+    };
+    const qint64 invoiced = add({10, false, TermEvent::Invoice}, [](OrderInput& o) {
+      o.clientInvoiceDate = QDate(2025, 5, 1);
+      // 13 June 2025 is a Friday: three banking days later is Wednesday.
+      setTerms(o, PaymentSide::Carrier, {3, true, TermEvent::Originals});
+      o.originalsReceived = QDate(2025, 6, 13);
+    });
+    const qint64 awaiting = add({5, true, TermEvent::Originals}, [](OrderInput&) {});
+    const qint64 ended = add({}, [](OrderInput&) {});
+    const qint64 later = add({30, false, TermEvent::Unloading}, [](OrderInput&) {});
+    const auto stored = [&](qint64 id, const char* column) {
+      return data.scalar(QStringLiteral("SELECT %1 FROM Заявки WHERE ID=:id").arg(QString::fromUtf8(column)),
+                         {{"id", id}});
+    };
+    QCOMPARE(stored(invoiced, "СрокОплатыКлиента").toDateTime(), QDate(2025, 5, 11).startOfDay());
+    QCOMPARE(stored(invoiced, "СрокОплатыИсполнителю").toDateTime(), QDate(2025, 6, 18).startOfDay());
+    QVERIFY(stored(awaiting, "СрокОплатыКлиента").isNull());
+    QCOMPARE(stored(later, "СрокОплатыКлиента").toDateTime(), kNow.addDays(27));
+
+    DebtRepository debts(data.db());
+    const auto groups = debts.groups(DebtSide::Clients, kNow);
+    VH_VERIFY_OK(groups);
+    QCOMPARE(groups->size(), 1);
+    QCOMPARE(groups->first().byAge, (AgeAmounts{2300_money, 1150_money, 1150_money, Money(), Money()}));
+    const auto owed = debts.orders(DebtSide::Clients, fixture.clientId, fixture.roubleId);
+    VH_VERIFY_OK(owed);
+    QList<qint64> ids;
+    for (const DebtOrder& o : *owed)
+      ids.append(o.id);
+    // The longest due first, those without a due date last.
+    QCOMPARE(ids, (QList<qint64>{invoiced, ended, later, awaiting}));
+    QCOMPARE(owed->at(0).due, QDate(2025, 5, 11).startOfDay());
+    QCOMPARE(debtDays(owed->at(0).due, kNow), 35);
+    QVERIFY(!owed->at(3).due.isValid());
+    QCOMPARE(owed->at(3).event, TermEvent::Originals);
+
+    const auto carriers = debts.groups(DebtSide::Carriers, kNow);
+    VH_VERIFY_OK(carriers);
+    QCOMPARE(carriers->size(), 1);
+    QCOMPARE(carriers->first().byAge[size_t(DebtAge::NotDue)], 900_money);
+
+    // Overdue is what fell due before today: the invoiced and the ended order.
+    const auto standing = debts.standing(DebtSide::Clients, fixture.clientId, kNow);
+    VH_VERIFY_OK(standing);
+    QCOMPARE(standing->size(), 1);
+    const PartyStanding& s = standing->first();
+    QCOMPARE(s.rate, 1.0);
+    QCOMPARE(s.debt, 4600_money);
+    QCOMPARE(s.overdue, 2300_money);
+    QCOMPARE(s.overdueOrders, 2);
+    QCOMPARE(s.oldestDue, QDate(2025, 5, 11).startOfDay());
+    QCOMPARE(*debts.roublesPerUnit(fixture.roubleId), 1.0);
   }
 
   // One row per party and currency, largest first; totals per currency add

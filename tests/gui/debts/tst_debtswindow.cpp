@@ -147,14 +147,17 @@ private Q_SLOTS:
     QCOMPARE(rowTexts(child<QTableView>(window.get(), "WorkerDebtTotals")->model()),
              QStringList{"Итого|Рубль|1|900,00||900,00|||"});
 
-    // The orders of the selected row, with the days since they ended.
+    // The orders of the selected row, with their due dates (the default
+    // term: the end) and the days they are overdue.
     auto* orders = child<QTableView>(window.get(), "ClientDebtOrders");
     QCOMPARE(rowTexts(orders->model()),
-             (QStringList{QStringLiteral("%1|04.03.2026|Москва — Берлин|1\u00A0150,00|16").arg(d.ids[0]),
-                          QStringLiteral("%1|04.03.2026|Москва — Варшава|150,00|16").arg(d.ids[1])}));
+             (QStringList{QStringLiteral("%1|04.03.2026|Москва — Берлин|1\u00A0150,00|04.03.2026|16").arg(d.ids[0]),
+                          QStringLiteral("%1|04.03.2026|Москва — Варшава|150,00|04.03.2026|16").arg(d.ids[1])}));
+    QCOMPARE(orders->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Срок оплаты"));
+    QCOMPARE(orders->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Просрочено, дн."));
     clients->selectRow(1);
     QCOMPARE(rowTexts(orders->model()),
-             QStringList{QStringLiteral("%1|04.03.2026|Москва — Берлин|1\u00A0150,00|16").arg(d.ids[2])});
+             QStringList{QStringLiteral("%1|04.03.2026|Москва — Берлин|1\u00A0150,00|04.03.2026|16").arg(d.ids[2])});
     QCOMPARE(child<QLabel>(window.get(), "ClientDebtOrdersCaption")->text(),
              QStringLiteral("Заказы: АО «Вектор», Евро"));
 
