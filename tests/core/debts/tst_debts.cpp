@@ -2,6 +2,7 @@
 #include "core/db/dialect.h"
 #include "core/debts/debtrepository.h"
 #include "core/debts/debtsheet.h"
+#include "core/debts/reminders.h"
 #include "core/journal/journalwriter.h"
 #include "core/order/orderrepository.h"
 #include "support/documentreader.h"
@@ -341,6 +342,45 @@ private Q_SLOTS:
     QCOMPARE(s.overdueOrders, 2);
     QCOMPARE(s.oldestDue, QDate(2025, 5, 11).startOfDay());
     QCOMPARE(*debts.roublesPerUnit(fixture.roubleId), 1.0);
+  }
+
+  // What the reminders name as of a day (15 June 2025, a Sunday): the
+  // carrier's originals from the fourteenth day after the unloading, for
+  // active orders; clients late since before today; carriers due by Sunday.
+  void remindersAsOfNow() {
+    Orders orders;
+    const auto add = [&](QDateTime end, bool done = false) {
+      Order o;
+      o.end = std::move(end);
+      o.done = done;
+      return orders.add(o);
+    };
+    const qint64 received = add(kNow.addDays(-30));
+    orders.data.exec("UPDATE Заявки SET ОригиналыПолучены=:d WHERE ID=:id",
+                     {{"d", kNow.addDays(-20)}, {"id", received}});
+    const qint64 archived = add(kNow.addDays(-30), true);
+    const qint64 fourteen = add(kNow.addDays(-14));
+    const qint64 thirteen = add(kNow.addDays(-13));
+    const qint64 tonight = add(kNow.addSecs(5 * 3600));
+    add(kNow.addDays(1)); // Monday: next week
+
+    const auto read = Reminders(orders.data.db()).read(kNow, 14);
+    VH_VERIFY_OK(read);
+    QHash<int, QList<qint64>> byKind;
+    for (const Reminder& r : *read)
+      byKind[int(r.kind)].append(r.orderId);
+    QCOMPARE(byKind.value(int(ReminderKind::OriginalsMissing)), QList<qint64>{fourteen});
+    QCOMPARE(byKind.value(int(ReminderKind::ClientOverdue)), (QList<qint64>{received, archived, fourteen, thirteen}));
+    QCOMPARE(byKind.value(int(ReminderKind::CarrierDue)),
+             (QList<qint64>{received, archived, fourteen, thirteen, tonight}));
+    QCOMPARE(read->last().text,
+             QStringLiteral("Заказ № %1: Исполнитель, срок оплаты 15.06.2025, к оплате 800,00 Рубль").arg(tonight));
+    // Seven days: the thirteenth day is reminded too.
+    const auto sooner = Reminders(orders.data.db()).read(kNow, 7);
+    VH_VERIFY_OK(sooner);
+    QCOMPARE(std::count_if(sooner->begin(), sooner->end(),
+                           [](const Reminder& r) { return r.kind == ReminderKind::OriginalsMissing; }),
+             2);
   }
 
   // One row per party and currency, largest first; totals per currency add
