@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <limits>
+
 namespace vh {
 
 size_t qHash(const KnownPayment& p, size_t seed) {
@@ -43,16 +46,44 @@ PaymentMatcher::PaymentMatcher(const QStringList& ourAccounts, const QList<OpenD
                                const QList<KnownPayment>& known) :
     m_ourAccounts(ourAccounts.begin(), ourAccounts.end()),
     m_debts(debts), m_known(known.begin(), known.end()) {
+  m_owed.reserve(size_t(m_debts.size()));
   for (int n = 0; n < m_debts.size(); ++n) {
     const OpenDebt& d = m_debts.at(n);
-    const int side = int(d.side);
+    Index& index = m_index[int(d.side)];
+    m_owed.push_back(d.debt);
     if (!d.partyInn.isEmpty())
-      m_byInn[side][d.partyInn].append(n);
-    m_byNumber[side][QString::number(d.orderId)].append(n);
+      index.byInn[d.partyInn].append(n);
     for (const QString& invoice : d.invoiceNumbers)
-      m_byNumber[side][invoice].append(n);
-    m_byAmount[side][d.debt.minor()].append(n);
+      index.byInvoice[invoice].append(n);
+    index.byOrder.emplace_back(d.orderId, n);
+    index.byAmount.emplace_back(d.debt.minor(), n);
   }
+  for (Index& index : m_index) {
+    std::sort(index.byOrder.begin(), index.byOrder.end());
+    std::sort(index.byAmount.begin(), index.byAmount.end());
+  }
+}
+
+namespace {
+
+// The debts of a sorted index under one key, in the order they were given.
+QList<int> equalRange(const std::vector<std::pair<qint64, int>>& sorted, qint64 key) {
+  QList<int> out;
+  auto it = std::lower_bound(sorted.begin(), sorted.end(), std::pair(key, std::numeric_limits<int>::min()));
+  for (; it != sorted.end() && it->first == key; ++it)
+    out.append(it->second);
+  return out;
+}
+
+} // namespace
+
+QList<int> PaymentMatcher::debtsNumbered(const Index& index, const QString& number) const {
+  QList<int> out = index.byInvoice.value(number);
+  bool isId = false;
+  const qint64 id = number.toLongLong(&isId);
+  if (isId)
+    out += equalRange(index.byOrder, id);
+  return out;
 }
 
 QList<PaymentMatch> PaymentMatcher::match(const BankFile& file) {
@@ -81,34 +112,34 @@ PaymentMatch PaymentMatcher::match(const BankDocument& document, int index) {
   m.unallocated = document.amount;
   const int side = int(m.side());
   const QString inn = incoming ? document.payerInn : document.receiverInn;
-  const QList<int> ofParty = inn.isEmpty() ? QList<int>() : m_byInn[side].value(inn);
+  const QList<int> ofParty = inn.isEmpty() ? QList<int>() : m_index[side].byInn.value(inn);
   if (!ofParty.isEmpty())
     m.partyId = m_debts.at(ofParty.first()).partyId;
 
   // The orders named: the party's when it is known, anybody's otherwise.
   QList<int> named;
   for (const QString& number : numbersInPurpose(document.purpose)) {
-    for (const int n : m_byNumber[side].value(number)) {
-      if (named.contains(n) || (m.partyId != 0 && m_debts.at(n).partyId != m.partyId) || m_debts.at(n).debt.isZero())
+    for (const int n : debtsNumbered(m_index[side], number)) {
+      if (named.contains(n) || (m.partyId != 0 && m_debts.at(n).partyId != m.partyId) || m_owed[size_t(n)].isZero())
         continue;
       named.append(n);
     }
   }
   const auto take = [&](const QList<int>& debts) {
     for (const int n : debts) {
-      OpenDebt& d = m_debts[n];
-      const Money share = std::min(d.debt, m.unallocated);
+      Money& owed = m_owed[size_t(n)];
+      const Money share = std::min(owed, m.unallocated);
       if (share.isZero())
         break;
-      m.orders.append({d.orderId, share});
-      d.debt -= share;
+      m.orders.append({m_debts.at(n).orderId, share});
+      owed -= share;
       m.unallocated -= share;
     }
   };
   if (!named.isEmpty()) {
     Money owed;
     for (const int n : named)
-      owed += m_debts.at(n).debt;
+      owed += m_owed[size_t(n)];
     m.confidence = owed == document.amount && m.partyId != 0 ? MatchConfidence::Exact : MatchConfidence::ByNumber;
     if (m.partyId == 0)
       m.partyId = m_debts.at(named.first()).partyId;
@@ -117,8 +148,8 @@ PaymentMatch PaymentMatcher::match(const BankDocument& document, int index) {
   }
   // No number: one open debt of the same amount, the party's first.
   QList<int> same;
-  for (const int n : m_byAmount[side].value(document.amount.minor())) {
-    if (m_debts.at(n).debt == document.amount && (m.partyId == 0 || m_debts.at(n).partyId == m.partyId))
+  for (const int n : equalRange(m_index[side].byAmount, document.amount.minor())) {
+    if (m_owed[size_t(n)] == document.amount && (m.partyId == 0 || m_debts.at(n).partyId == m.partyId))
       same.append(n);
   }
   if (same.size() == 1 || (m.partyId != 0 && !same.isEmpty())) {

@@ -6,6 +6,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <utility>
+#include <vector>
+
 namespace vh {
 
 // An order owed on, as the matching sees it: by the client (to us) or to
@@ -76,11 +79,21 @@ public:
   PaymentMatch match(const BankDocument& document, int index);
 
 private:
+  // The debts of a side: by the party's ИНН and invoice number, and sorted
+  // by order and by amount (sorted pairs cost a statement of 100 000 orders
+  // far less to build than a hash of them).
+  struct Index final {
+    QHash<QString, QList<int>> byInn;
+    QHash<QString, QList<int>> byInvoice;
+    std::vector<std::pair<qint64, int>> byOrder;
+    std::vector<std::pair<qint64, int>> byAmount; // minor units
+  };
+  QList<int> debtsNumbered(const Index& index, const QString& number) const;
+
   QSet<QString> m_ourAccounts;
-  QList<OpenDebt> m_debts;
-  QHash<QString, QList<int>> m_byInn[2];
-  QHash<QString, QList<int>> m_byNumber[2]; // order ID or invoice number
-  QHash<qint64, QList<int>> m_byAmount[2];  // minor units
+  QList<OpenDebt> m_debts; // as given; what is still owed is m_owed
+  std::vector<Money> m_owed;
+  Index m_index[2];
   QSet<KnownPayment> m_known;
 };
 
