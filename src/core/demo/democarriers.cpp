@@ -1,6 +1,7 @@
 // Demo carriers: haulage companies with one to four vehicles, their drivers and managers.
 #include "core/db/statement.h"
 #include "core/demo/demoparts.h"
+#include "core/directories/requisites.h"
 
 namespace vh::demo {
 
@@ -48,6 +49,12 @@ QList<Carrier> addCarriers(Database& db, Dice& dice, int more) {
         .bind(QStringLiteral("Факс"), phone(dice))
         .bind(QStringLiteral("EMAIL"), QStringLiteral("dispatch%1@carrier%1.example").arg(i + 1));
     Carrier c{carrier.insert(), {}, {}, {}, {}};
+    // The named carriers have their requisites; a generator of their own keeps the rest of the data as it was.
+    if (i < kCarriers.size()) {
+      Dice own(quint32(c.id) * 104729u);
+      RequisitesRepository(db, RequisitesRepository::Party::Carrier)
+          .write(c.id, organisationRequisites(own, name, QStringLiteral("78"), QStringLiteral("Санкт-Петербург")));
+    }
     for (int v = dice.between(1, 4); v > 0; --v) {
       // A registration number names one vehicle.
       QString number = plate(dice);

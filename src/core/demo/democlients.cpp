@@ -1,6 +1,7 @@
 // Demo clients: organisations in five groups, each with one to three contact persons.
 #include "core/db/statement.h"
 #include "core/demo/demoparts.h"
+#include "core/directories/requisites.h"
 
 namespace vh::demo {
 
@@ -60,6 +61,12 @@ QList<Client> addClients(Database& db, Dice& dice, int more) {
                                               .arg(dice.between(100000000, 999999999))
                                               .arg(phone(dice)));
     Client c{client.insert(), {}};
+    // The named clients have their requisites; a generator of their own keeps the rest of the data as it was.
+    if (i < kClients.size()) {
+      Dice own(quint32(c.id) * 7919u);
+      RequisitesRepository(db, RequisitesRepository::Party::Client)
+          .write(c.id, organisationRequisites(own, organization, QStringLiteral("77"), QStringLiteral("Москва")));
+    }
     QStringList used;
     for (int p = dice.between(1, 3); p > 0; --p) {
       const QString name = personName(dice);

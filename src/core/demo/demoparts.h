@@ -4,6 +4,7 @@
 // the orders. Used by fillDemoData() only; everything throws Failure.
 #include "core/common/money.h"
 #include "core/demo/demodata.h"
+#include "core/directories/requisites.h"
 
 #include <QList>
 #include <QRandomGenerator>
@@ -35,6 +36,10 @@ QString companyName(Dice& dice, QSet<QString>& used);
 qint64 insertName(Database& db, const QString& table, const QString& column, const QString& name);
 // The IDs a statement of the program's own returns.
 QList<qint64> idsOf(Database& db, const QString& sql);
+
+// Requisites of a made-up Russian organisation whose numbers pass their
+// checks, its ИНН and КПП of the region's code, its account in a real bank.
+Requisites organisationRequisites(Dice& dice, const QString& name, const QString& region, const QString& city);
 
 // Who registers the orders: the Administrator and the demo managers.
 struct Author final {

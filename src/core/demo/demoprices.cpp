@@ -2,29 +2,75 @@
 // kinds with their defaults in every currency, and the forwarder's firms.
 #include "core/db/statement.h"
 #include "core/demo/demoparts.h"
+#include "core/directories/requisites.h"
 
 namespace vh::demo {
 
 namespace {
 
+// The first firm pays VAT and issues an act with a VAT invoice, the second
+// works without VAT and issues a УПД of status 2.
 void addFirms(Database& db) {
-  Statement firm(db, QStringLiteral("INSERT INTO Фирмы (Фирма, Телефон, Реквизиты, Умолчание) "
-                                    "VALUES (:Фирма, :Телефон, :Реквизиты, :Умолчание)"));
+  Statement firm(db, QStringLiteral("INSERT INTO Фирмы (Фирма, Телефон, Реквизиты, Умолчание, ПлательщикНДС, "
+                                    "Директор, Главбух, Префикс, ЗакрывающиеДокументы) VALUES (:Фирма, :Телефон, "
+                                    ":Реквизиты, :Умолчание, :ПлательщикНДС, :Директор, :Главбух, :Префикс, "
+                                    ":ЗакрывающиеДокументы)"));
   firm.bind(QStringLiteral("Фирма"), QStringLiteral("ООО «Верхольм Интернешнл»"))
       .bind(QStringLiteral("Телефон"), QStringLiteral("+7 (812) 640-12-12"))
       .bind(QStringLiteral("Реквизиты"),
-            QStringLiteral("ИНН 7801234567, КПП 780101001\nр/с 40702810900000012345 в ПАО «Банк "
+            QStringLiteral("ИНН 7801234564, КПП 780101001\nр/с 40702810300000012345 в ПАО «Банк "
                            "Санкт-Петербург»\nк/с 30101810900000000790, БИК 044030790\n"
                            "199034, Санкт-Петербург, Невская наб., д. 12, оф. 4"))
-      .bind(QStringLiteral("Умолчание"), true);
-  firm.exec();
+      .bind(QStringLiteral("Умолчание"), true)
+      .bind(QStringLiteral("ПлательщикНДС"), true)
+      .bind(QStringLiteral("Директор"), QStringLiteral("Верхолин А. П."))
+      .bind(QStringLiteral("Главбух"), QStringLiteral("Соколова Н. В."))
+      .bind(QStringLiteral("Префикс"), QStringLiteral("ВИ-"))
+      .bind(QStringLiteral("ЗакрывающиеДокументы"), 0);
+  const qint64 international = firm.insert();
   firm.bind(QStringLiteral("Фирма"), QStringLiteral("ООО «Верхольм Логистик»"))
       .bind(QStringLiteral("Телефон"), QStringLiteral("+7 (495) 730-45-45"))
       .bind(QStringLiteral("Реквизиты"),
-            QStringLiteral("ИНН 7701987654, КПП 770101001\nр/с 40702810300000054321 в АО «Альфа-Банк»\n"
+            QStringLiteral("ИНН 7701987652, КПП 770101001\nр/с 40702810400000054321 в АО «Альфа-Банк»\n"
                            "к/с 30101810200000000593, БИК 044525593\n125009, Москва, ул. Тверская, д. 7"))
-      .bind(QStringLiteral("Умолчание"), false);
-  firm.exec();
+      .bind(QStringLiteral("Умолчание"), false)
+      .bind(QStringLiteral("ПлательщикНДС"), false)
+      .bind(QStringLiteral("Директор"), QStringLiteral("Громов И. С."))
+      .bind(QStringLiteral("Главбух"), QStringLiteral("Громов И. С."))
+      .bind(QStringLiteral("Префикс"), QStringLiteral("ВЛ-"))
+      .bind(QStringLiteral("ЗакрывающиеДокументы"), 1);
+  const qint64 logistics = firm.insert();
+  RequisitesRepository firms(db, RequisitesRepository::Party::Firm);
+  firms.write(international, {QStringLiteral("Общество с ограниченной ответственностью «Верхольм Интернешнл»"),
+                              {},
+                              QStringLiteral("7801234564"),
+                              QStringLiteral("780101001"),
+                              QStringLiteral("1157847123455"),
+                              QStringLiteral("199034, г. Санкт-Петербург, Невская наб., д. 12, оф. 4"),
+                              {},
+                              QStringLiteral("ПАО «Банк Санкт-Петербург»"),
+                              QStringLiteral("044030790"),
+                              QStringLiteral("30101810900000000790"),
+                              QStringLiteral("40702810300000012345"),
+                              {},
+                              {},
+                              {},
+                              {}});
+  firms.write(logistics, {QStringLiteral("Общество с ограниченной ответственностью «Верхольм Логистик»"),
+                          {},
+                          QStringLiteral("7701987652"),
+                          QStringLiteral("770101001"),
+                          QStringLiteral("1187746543214"),
+                          QStringLiteral("125009, г. Москва, ул. Тверская, д. 7"),
+                          {},
+                          QStringLiteral("АО «Альфа-Банк»"),
+                          QStringLiteral("044525593"),
+                          QStringLiteral("30101810200000000593"),
+                          QStringLiteral("40702810400000054321"),
+                          {},
+                          {},
+                          {},
+                          {}});
 }
 
 } // namespace

@@ -10,13 +10,25 @@ namespace vh {
 class Database;
 class JournalWriter;
 
+// Which closing documents a firm issues for its orders.
+enum class ClosingDocuments { ActAndVatInvoice = 0, Upd = 1 };
+
 // One of the forwarder's own firms, on whose behalf documents are issued.
+// Its requisites are kept by RequisitesRepository.
 struct Firm final {
   qint64 id = 0;
   QString name;
   QString phones;
   QString bankDetails; // several lines, printed one by one on the invoice
   bool isDefault = false;
+  bool vatPayer = false;
+  int internationalVatRate = 0; // per cent, for international carriage and its forwarding
+  QString director;
+  QString directorPosition = QStringLiteral("Генеральный директор");
+  QString accountant;
+  QString accountantPosition = QStringLiteral("Главный бухгалтер");
+  QString numberPrefix; // before the number of every document the firm issues
+  ClosingDocuments closingDocuments = ClosingDocuments::ActAndVatInvoice;
 };
 
 NamedTable firmsTable();

@@ -5,6 +5,7 @@
 #include "core/db/dialect.h"
 #include "core/db/statement.h"
 #include "core/documents/amountinwords.h"
+#include "core/documents/documentregister.h"
 #include "core/documents/xlsxsheet.h"
 #include "core/journal/journalwriter.h"
 
@@ -106,6 +107,17 @@ int InvoiceRepository::takeNumber(const InvoiceSettings& settings) {
 
 Result<IssuedInvoice> InvoiceRepository::issue(qint64 orderId, const InvoiceSettings& settings, JournalWriter& journal,
                                                const std::function<Result<QString>(int number)>& save) {
+  return issue(orderId, settings, journal, save, nullptr);
+}
+
+Result<IssuedInvoice> InvoiceRepository::issue(const InvoiceData& invoice, JournalWriter& journal,
+                                               const std::function<Result<QString>(int number)>& save) {
+  return issue(invoice.orderId, invoice.settings, journal, save, &invoice);
+}
+
+Result<IssuedInvoice> InvoiceRepository::issue(qint64 orderId, const InvoiceSettings& settings, JournalWriter& journal,
+                                               const std::function<Result<QString>(int number)>& save,
+                                               const InvoiceData* printed) {
   IssuedInvoice issued;
   const Result<void> done = attempt([&] {
     Transaction transaction(m_db);
@@ -115,6 +127,14 @@ Result<IssuedInvoice> InvoiceRepository::issue(qint64 orderId, const InvoiceSett
     if (!saved)
       fail(saved.error());
     issued.path = *saved;
+    if (printed) {
+      Statement firm(m_db, QStringLiteral("SELECT ID FROM Фирмы WHERE Фирма=:Фирма ORDER BY ID"));
+      firm.bind(QStringLiteral("Фирма"), printed->firm);
+      const InvoiceTotals totals = invoiceTotals(*printed);
+      DocumentRegister(m_db).record({DocumentKind::Invoice, firm.first() ? firm.integer(QStringLiteral("ID")) : 0,
+                                     orderId, printed->date, totals.total, totals.vat, 0},
+                                    issued.number, QString::number(issued.number), issued.path);
+    }
     journal.record({QStringLiteral("Выгрузка Акта выполненных работ"),
                     {QStringLiteral("Счет № %1 по заказу № %2").arg(issued.number).arg(orderId)}});
     transaction.commit();

@@ -84,6 +84,10 @@ public:
   // leaves no document.
   Result<IssuedInvoice> issue(qint64 orderId, const InvoiceSettings& settings, JournalWriter& journal,
                               const std::function<Result<QString>(int number)>& save);
+  // The same for the invoice as it is printed, recorded in the register of
+  // issued documents under its firm, date and sums with the rest.
+  Result<IssuedInvoice> issue(const InvoiceData& invoice, JournalWriter& journal,
+                              const std::function<Result<QString>(int number)>& save);
 
 private:
   // The number an invoice is issued under, stored as the last one issued:
@@ -92,6 +96,8 @@ private:
   // counter stays locked until the transaction ends, so that two invoices
   // issued at once never get one number. Throws Failure.
   int takeNumber(const InvoiceSettings& settings);
+  Result<IssuedInvoice> issue(qint64 orderId, const InvoiceSettings& settings, JournalWriter& journal,
+                              const std::function<Result<QString>(int number)>& save, const InvoiceData* printed);
 
   Database& m_db;
 };

@@ -86,6 +86,7 @@ const QList<CatalogueSection>& commandCatalogue() {
            {QStringLiteral("GoToDone"), QStringLiteral("Отправка заказа в архив")},
            {QStringLiteral("WordReportBtn"), QStringLiteral("Заявка")},
            {QStringLiteral("TotalPriceBtn"), QStringLiteral("Счет")},
+           {QStringLiteral("ActBtn"), QStringLiteral("Акт")},
            {QStringLiteral("ExcelReportBtn"), QStringLiteral("Выгрузка сводного отчета")},
            {QStringLiteral("DebtsBtn"), QStringLiteral("Задолженность")},
        }},

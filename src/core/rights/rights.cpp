@@ -93,6 +93,7 @@ const QList<KeyTargets>& catalogue() {
       {QStringLiteral("GoToDone"), one("TTransOrderForm", "GoToDone", RightEffect::DisableWhenDenied)},
       {QStringLiteral("WordReportBtn"), removes({"WordReportBtn"})},
       {QStringLiteral("TotalPriceBtn"), removes({"TotalPriceBtn"})},
+      {QStringLiteral("ActBtn"), removes({"ActBtn"})},
       {QStringLiteral("ExcelReportBtn"), removes({"ExcelReportBtn"})},
       {QStringLiteral("DebtsBtn"), removes({"DebtsBtn"})},
       {QStringLiteral("StatusManager"),

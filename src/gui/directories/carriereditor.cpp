@@ -9,6 +9,7 @@
 #include "gui/directories/editoropening.h"
 #include "gui/directories/managereditor.h"
 #include "gui/directories/paymenttermsbox.h"
+#include "gui/directories/requisitespart.h"
 #include "gui/directories/vehicleeditor.h"
 
 #include "ui_carriereditor.h"
@@ -50,8 +51,9 @@ CarrierEditor::CarrierEditor(AppContext& context, QWidget* parent) :
                         return managers().remove({m_id, carrierName()}, manager, m_context.journal());
                       }},
                      [this] { return std::make_unique<ManagerEditor>(m_context, m_id, carrierName(), this); });
+  m_requisites = RequisitesPart::insertInto(this, m_ui->DeleteManagerBtn);
   m_terms = new PaymentTermsBox(m_context, PaymentSide::Carrier, this);
-  m_terms->insertInto(m_ui->mainLayout, m_ui->DeleteManagerBtn, m_ui->OKBtn);
+  m_terms->insertInto(m_ui->mainLayout, m_requisites->lastField(), m_ui->OKBtn);
   finishSetup(m_ui->WorkerName);
 }
 
@@ -77,6 +79,9 @@ bool CarrierEditor::load(const QString& name) {
   m_ui->EMAIL->setText((*carrier)->email);
   m_vehicles->reload();
   m_managers->reload();
+  const auto requisites = RequisitesRepository(m_context.db(), RequisitesRepository::Party::Carrier).read(m_id);
+  if (succeeded(requisites))
+    m_requisites->setRequisites(*requisites);
   return m_terms->load(m_id);
 }
 
@@ -106,7 +111,7 @@ bool CarrierEditor::storeBeforeAdding(Lower lower) {
 }
 
 bool CarrierEditor::save() {
-  if (!requireFilled({m_ui->WorkerName}, kNoName))
+  if (!requireFilled({m_ui->WorkerName}, kNoName) || !m_requisites->acceptable())
     return false;
   // Requests are mailed to this address: one that does not parse is said now, not at the sending.
   if (const QString email = m_ui->EMAIL->text().trimmed(); !email.isEmpty()) {
@@ -126,14 +131,18 @@ bool CarrierEditor::save() {
     msg::information(this, kDuplicate);
     return false;
   }
-  if (m_id == 0) {
-    const auto id = carriers.insert(carrier, m_context.journal());
-    if (!succeeded(id))
-      return false;
-    m_id = *id;
-  } else if (!succeeded(carriers.update(carrier, m_context.journal(), createdWhileAdding()))) {
+  const auto saved =
+      RequisitesRepository(m_context.db(), RequisitesRepository::Party::Carrier)
+          .saveWith(m_requisites->requisites(), [&]() -> Result<qint64> {
+            if (m_id == 0)
+              return carriers.insert(carrier, m_context.journal());
+            if (auto updated = carriers.update(carrier, m_context.journal(), createdWhileAdding()); !updated)
+              return updated.error();
+            return m_id;
+          });
+  if (!succeeded(saved))
     return false;
-  }
+  m_id = *saved;
   m_storedName = carrier.name;
   return m_terms->store(m_id, carrier.name);
 }

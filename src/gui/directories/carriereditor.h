@@ -50,6 +50,7 @@ private:
   std::unique_ptr<Ui::CarrierEditor> m_ui;
   DependentList* m_vehicles = nullptr;
   DependentList* m_managers = nullptr;
+  class RequisitesPart* m_requisites = nullptr;
   PaymentTermsBox* m_terms = nullptr;
   qint64 m_id = 0; // 0 until the carrier is stored
   QString m_storedName;

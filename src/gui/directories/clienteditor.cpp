@@ -10,6 +10,7 @@
 #include "gui/directories/directories.h"
 #include "gui/directories/editoropening.h"
 #include "gui/directories/paymenttermsbox.h"
+#include "gui/directories/requisitespart.h"
 
 #include "ui_clienteditor.h"
 
@@ -38,8 +39,9 @@ ClientEditor::ClientEditor(AppContext& context, QWidget* parent) :
                      [this] { return std::make_unique<ContactPersonEditor>(m_context, m_id, organization(), this); });
   connect(m_ui->GroupManagerBtn, &QPushButton::clicked, this, &ClientEditor::openClientGroups);
   reloadGroups();
+  m_requisites = RequisitesPart::insertInto(this, m_ui->ClientContacts);
   m_terms = new PaymentTermsBox(m_context, PaymentSide::Client, this);
-  m_terms->insertInto(m_ui->mainLayout, m_ui->ClientContacts, m_ui->OKBtn);
+  m_terms->insertInto(m_ui->mainLayout, m_requisites->lastField(), m_ui->OKBtn);
   finishSetup(m_ui->ClientOrganization);
 }
 
@@ -60,6 +62,9 @@ bool ClientEditor::load(const QString& organization) {
   selectComboId(m_ui->ClientGroup, (*client)->groupId);
   m_ui->ClientContacts->setPlainText((*client)->contacts);
   m_persons->reload();
+  const auto requisites = RequisitesRepository(m_context.db(), RequisitesRepository::Party::Client).read(m_id);
+  if (succeeded(requisites))
+    m_requisites->setRequisites(*requisites);
   return m_terms->load(m_id);
 }
 
@@ -99,7 +104,8 @@ bool ClientEditor::storeBeforeFirstPerson() {
 
 bool ClientEditor::save() {
   if (!requireFilled({m_ui->ClientNames, m_ui->ClientOrganization, m_ui->ClientGroup, m_ui->ClientContacts},
-                     QStringLiteral("Все поля должны быть заполнены.")))
+                     QStringLiteral("Все поля должны быть заполнены.")) ||
+      !m_requisites->acceptable())
     return false;
   // A client is stored before its first contact person, so it exists here.
   const ClientRecord client{m_id, organization(), selectedComboId(m_ui->ClientGroup),
@@ -113,7 +119,13 @@ bool ClientEditor::save() {
     msg::information(this, kDuplicate);
     return false;
   }
-  if (!succeeded(clients.update(client, m_context.journal())) || !m_terms->store(m_id, client.organization))
+  const auto saved = RequisitesRepository(m_context.db(), RequisitesRepository::Party::Client)
+                         .saveWith(m_requisites->requisites(), [&]() -> Result<qint64> {
+                           if (auto updated = clients.update(client, m_context.journal()); !updated)
+                             return updated.error();
+                           return m_id;
+                         });
+  if (!succeeded(saved) || !m_terms->store(m_id, client.organization))
     return false;
   m_storedName = client.organization;
   return true;

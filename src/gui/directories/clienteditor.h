@@ -46,6 +46,7 @@ private:
 
   std::unique_ptr<Ui::ClientEditor> m_ui;
   DependentList* m_persons = nullptr;
+  class RequisitesPart* m_requisites = nullptr;
   PaymentTermsBox* m_terms = nullptr;
   qint64 m_id = 0; // 0 until the client is stored
   QString m_storedName;

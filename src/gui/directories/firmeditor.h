@@ -5,13 +5,19 @@
 
 #include <memory>
 
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+
 namespace Ui {
 class FirmEditor;
 }
 
 namespace vh {
 
-// One of the forwarder's own firms: name, telephones and bank details.
+// One of the forwarder's own firms: name, telephones, bank details as free
+// text, its requisites and how it issues its closing documents.
 class FirmEditor final : public EntryEditor {
   Q_OBJECT
 
@@ -26,7 +32,19 @@ protected:
   bool save() override;
 
 private:
+  // The group of what the firm's documents need: VAT, signatories, numbering.
+  QWidget* buildDocumentSettings();
+
   std::unique_ptr<Ui::FirmEditor> m_ui;
+  class RequisitesPart* m_requisites = nullptr;
+  QCheckBox* m_vatPayer = nullptr;
+  QSpinBox* m_vatRate = nullptr;
+  QLineEdit* m_director = nullptr;
+  QLineEdit* m_directorPosition = nullptr;
+  QLineEdit* m_accountant = nullptr;
+  QLineEdit* m_accountantPosition = nullptr;
+  QLineEdit* m_prefix = nullptr;
+  QComboBox* m_closingDocuments = nullptr;
   Firm m_stored; // the firm being edited, as it was read
 };
 

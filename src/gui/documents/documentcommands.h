@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QAction;
 class QMenu;
 
 namespace vh {
@@ -24,19 +25,27 @@ public:
   void makeOrderRequest();
   void makeInvoice();
   void makeSummaryReport();
+  // The act of services of the selected order; issued again, it is
+  // reprinted under its number or corrected under a new one.
+  void makeAct();
+  // Enables the closing documents the firm of the selected order issues.
+  void updateClosingCommands();
 
   OrderRequestDialog& requestWindow();
   InvoiceDialog& invoiceWindow();
 
 private:
+  friend void addDocumentCommands(CommandHost& host, QMenu* reports);
+
   CommandHost& m_host;
   AppContext& m_context;
   // Children of the main window, which deletes them.
   OrderRequestDialog* m_request = nullptr;
   InvoiceDialog* m_invoice = nullptr;
+  QAction* m_act = nullptr;
 };
 
-// "Заявка", "Счет" and "Сводный отчет по выделенным заказам" in the menu "Отчеты".
+// "Заявка", "Счет", "Акт" and "Сводный отчет по выделенным заказам" in the menu "Отчеты".
 void addDocumentCommands(CommandHost& host, QMenu* reports);
 
 // The client directory's "Экспорт в Word": every client of the window's

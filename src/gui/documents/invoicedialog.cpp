@@ -86,7 +86,7 @@ void InvoiceDialog::makeInvoice() {
     return;
   }
   const QString folder = m_context.config().documentsFolder();
-  const auto issued = invoices.issue(m_orderId, settings, m_context.journal(), [&](int number) -> Result<QString> {
+  const auto issued = invoices.issue(invoice, m_context.journal(), [&](int number) -> Result<QString> {
     if (number == settings.number)
       return saveDocument(folder, invoiceFileName(number, m_orderId), built->value());
     InvoiceData renumbered = invoice;

@@ -63,9 +63,9 @@ const char* const kToolbarLayout[] = {"OrderCreateBtn",
                                       "FilterBtn"};
 const char* const kCaptionedOnToolbar[] = {"OrderCreateBtn", "OrderEditBtn",  "PaymentBtn", "DublicateBtn",
                                            "WordReportBtn",  "TotalPriceBtn", "FilterBtn"};
-const char* const kPopupLayout[] = {"OrderEditBtn",  "PaymentBtn", "DublicateBtn", "|",       "WordReportBtn",
-                                    "TotalPriceBtn", "|",          "RefreshBtn",   "FindBtn", "|",
-                                    "PropertiesBtn"};
+const char* const kPopupLayout[] = {
+    "OrderEditBtn", "PaymentBtn", "DublicateBtn", "|", "WordReportBtn", "TotalPriceBtn", "ActBtn", "|", "RefreshBtn",
+    "FindBtn",      "|",          "PropertiesBtn"};
 
 QIcon icon(const QString& name) {
   return name.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/icons/%1.svg").arg(name));

@@ -139,7 +139,7 @@ private Q_SLOTS:
          {"SourceManager",   "SourceManagerDelete", "GroupManager",   "CommandManager",    "TarifManagerBtn",
           "ExpensesManager", "CurrencyManagerBtn",  "FirmManagerBtn", "ClientManager",     "ClientManagerDelete",
           "WorkerManager",   "WorkerManagerDelete", "OrderEditor",    "OrderDelete",       "PaymentEditor",
-          "GoToDone",        "WordReportBtn",       "TotalPriceBtn",  "ExcelReportBtn",    "DebtsBtn",
+          "GoToDone",        "WordReportBtn",       "TotalPriceBtn",  "ActBtn",            "ExcelReportBtn",    "DebtsBtn",
           "StatusManager",   "StatusManagerDelete", "UserManager",    "UserManagerDelete", "DBManager",
           "_ClientName",     "_WorkerRUBSumm"})
       QTest::newRow(key) << QString::fromLatin1(key);

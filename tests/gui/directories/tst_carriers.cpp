@@ -418,6 +418,29 @@ private Q_SLOTS:
                                                   "В них поле «Исполнитель» станет пустым. Удалить исполнителя?"));
     QCOMPARE(session.data().count("Исполнители"), 1);
   }
+
+  // A new carrier is stored with its requisites in one step; a wrong
+  // number keeps the carrier from being stored at all.
+  void newCarrierWithRequisites() {
+    test::TestSession session;
+    test::RecordingMessages messages;
+    CarrierEditor editor(session.context());
+    editor.prepare(Mode::Create, QStringLiteral("Создание транспортной компании"), QStringLiteral("Создать"));
+    type(&editor, "WorkerName", QStringLiteral("ООО \"Вега\""));
+    type(&editor, "OGRN", QStringLiteral("1027700132196"));
+    child(&editor, "OKBtn")->click();
+    QCOMPARE(messages.last().text, QStringLiteral("Поле «ОГРН/ОГРНИП»: ОГРН: неверное контрольное число."));
+    QCOMPARE(session.data().count("Исполнители"), 0);
+
+    type(&editor, "OGRN", QStringLiteral("1027700132195"));
+    type(&editor, "Country", QStringLiteral("Беларусь"));
+    type(&editor, "ForeignTaxId", QStringLiteral("УНП 190000000"));
+    child(&editor, "OKBtn")->click();
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QCOMPARE(session.data().scalar("SELECT ОГРН FROM Исполнители").toString(), QStringLiteral("1027700132195"));
+    QCOMPARE(session.data().scalar("SELECT ИнНалоговыйНомер FROM Исполнители").toString(),
+             QStringLiteral("УНП 190000000"));
+  }
 };
 
 VH_TEST_MAIN(TestCarriers)

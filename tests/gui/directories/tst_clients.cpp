@@ -255,10 +255,11 @@ private Q_SLOTS:
     ClientEditor editor(session.context());
     editor.prepare(Mode::Edit, QStringLiteral("Редактирование Клиента"), QStringLiteral("Сохранить"));
     QVERIFY(editor.load(QStringLiteral("Альфа")));
-    QWidget* next = child<QWidget>(&editor, "ClientContacts")->nextInFocusChain();
+    // Between the requisites and OK.
+    QWidget* next = child<QWidget>(&editor, "CreditLimit")->nextInFocusChain();
     while (!(next->focusPolicy() & Qt::TabFocus))
       next = next->nextInFocusChain();
-    QCOMPARE(next, child<QWidget>(&editor, "PaymentDays"));
+    QCOMPARE(next, child<QWidget>(&editor, "OKBtn"));
     child<QComboBox>(&editor, "ClientGroup")->setCurrentIndex(0);
     child<QSpinBox>(&editor, "PaymentDays")->setValue(15);
     child<QComboBox>(&editor, "PaymentDayKind")->setCurrentIndex(1);

@@ -5,9 +5,12 @@
 #include "support/testmain.h"
 #include "support/windowdriver.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 using namespace vh;
 
@@ -101,6 +104,65 @@ private Q_SLOTS:
     QVERIFY(defaultFirms(session.data()).isEmpty());
     QCOMPARE(window.countText(), QStringLiteral("Всего фирм: 1"));
     QCOMPARE(session.data().count("Протокол"), journal + 1); // the rename only
+  }
+
+  // The requisites and the document settings are stored with the firm and
+  // read back; a number that fails its check is marked as it is typed and
+  // refused on saving with a message that names the field.
+  void requisitesAndDocumentSettings() {
+    test::TestSession session;
+    test::RecordingMessages messages;
+    FirmEditor form(session.context());
+    form.prepare(EntryEditor::Mode::Create, QStringLiteral("Добавление фирмы"), QStringLiteral("Добавить"));
+    auto* inn = test::child<QLineEdit>(&form, "INN");
+    QVERIFY(!inn->property("faulty").toBool());
+    const auto typeInto = [&](const char* name, const QString& text) {
+      test::child<QLineEdit>(&form, name)->setText(text);
+    };
+    typeInto("FullName", QStringLiteral("Общество с ограниченной ответственностью «Ромашка»"));
+    typeInto("INN", QStringLiteral("7707083894"));
+    QVERIFY(inn->property("faulty").toBool());
+    QCOMPARE(inn->toolTip(), QStringLiteral("ИНН: неверное контрольное число."));
+    typeInto("BIK", QStringLiteral("049805746"));
+    typeInto("Account", QStringLiteral("40602810800000000025"));
+    QVERIFY(test::child<QLineEdit>(&form, "Account")->property("faulty").toBool());
+    QVERIFY(!fillAndSave(form, kRomashka, QString(), QString()));
+    QCOMPARE(messages.last().text, QStringLiteral("Поле «ИНН»: ИНН: неверное контрольное число."));
+    QCOMPARE(session.data().count("Фирмы"), 0);
+
+    typeInto("INN", QStringLiteral("7707083893"));
+    QVERIFY(!inn->property("faulty").toBool());
+    QVERIFY(!fillAndSave(form, kRomashka, QString(), QString()));
+    QCOMPARE(messages.last().text,
+             QStringLiteral("Поле «Расчетный счет»: Расчетный счет не сходится с БИК банка: проверьте номер счета и БИК."));
+
+    typeInto("Account", QStringLiteral("40602810700000000025"));
+    typeInto("KPP", QStringLiteral("773601001"));
+    test::child<QCheckBox>(&form, "VatPayer")->setChecked(true);
+    test::child<QSpinBox>(&form, "VatRate")->setValue(0);
+    test::child<QComboBox>(&form, "ClosingDocuments")->setCurrentIndex(1);
+    typeInto("Director", QStringLiteral("Иванов И. И."));
+    typeInto("NumberPrefix", QStringLiteral("Р-"));
+    QVERIFY(fillAndSave(form, kRomashka, QString(), QString()));
+    QCOMPARE(session.data().scalar("SELECT ИНН FROM Фирмы").toString(), QStringLiteral("7707083893"));
+    QCOMPARE(session.data().scalar("SELECT РасчСчет FROM Фирмы").toString(), QStringLiteral("40602810700000000025"));
+    QCOMPARE(session.data().scalar("SELECT ЗакрывающиеДокументы FROM Фирмы").toInt(), 1);
+    QCOMPARE(session.data().scalar("SELECT ПлательщикНДС FROM Фирмы").toInt(), 1);
+
+    FirmEditor edit(session.context());
+    edit.prepare(EntryEditor::Mode::Edit, QStringLiteral("Редактирование фирмы"), QStringLiteral("Сохранить"));
+    QVERIFY(edit.load(kRomashka));
+    QCOMPARE(test::child<QLineEdit>(&edit, "FullName")->text(),
+             QStringLiteral("Общество с ограниченной ответственностью «Ромашка»"));
+    QCOMPARE(test::child<QLineEdit>(&edit, "KPP")->text(), QStringLiteral("773601001"));
+    QCOMPARE(test::child<QComboBox>(&edit, "ClosingDocuments")->currentText(), QStringLiteral("УПД"));
+    QVERIFY(test::child<QSpinBox>(&edit, "VatRate")->isEnabled());
+    QCOMPARE(test::child<QLineEdit>(&edit, "NumberPrefix")->text(), QStringLiteral("Р-"));
+    QCOMPARE(test::child<QLineEdit>(&edit, "DirectorPosition")->text(), QStringLiteral("Генеральный директор"));
+    test::child<QLineEdit>(&edit, "IBAN")->setText(QStringLiteral("DE89370400440532013000"));
+    QVERIFY(fillAndSave(edit, kRomashka, QString(), QString()));
+    QCOMPARE(session.data().scalar("SELECT IBAN FROM Фирмы").toString(), QStringLiteral("DE89370400440532013000"));
+    QCOMPARE(session.data().scalar("SELECT ИНН FROM Фирмы").toString(), QStringLiteral("7707083893"));
   }
 };
 

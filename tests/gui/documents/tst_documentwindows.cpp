@@ -108,7 +108,7 @@ private Q_SLOTS:
     Office office;
     auto* reports = office.main->findChild<QMenu*>(QStringLiteral("ReportSubBtn"));
     QCOMPARE(actionTexts(reports->actions()),
-             (QStringList{QStringLiteral("Заявка"), QStringLiteral("Счет"), QStringLiteral("|"),
+             (QStringList{QStringLiteral("Заявка"), QStringLiteral("Счет"), QStringLiteral("Акт"), QStringLiteral("|"),
                           QStringLiteral("Сводный отчет по выделенным заказам"), QStringLiteral("|"),
                           QStringLiteral("Задолженность...")}));
     QCOMPARE(office.command("WordReportBtn")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F2));
@@ -121,6 +121,7 @@ private Q_SLOTS:
       QVERIFY(toolbar.contains(office.command(name)));
       QVERIFY(popup.contains(office.command(name)));
     }
+    QVERIFY(popup.contains(office.command("ActBtn")));
 
     // Each command goes with its right, from every place at once.
     Office restricted(
@@ -376,6 +377,50 @@ private Q_SLOTS:
     QCOMPARE(texts.value(7), QString::fromUtf8(OrderFixture::kClient));
     QCOMPARE(texts.value(9), QStringLiteral("1. ") + QString::fromUtf8(OrderFixture::kContactPerson));
     QVERIFY(window.isEnabled());
+  }
+
+  // The act: numbered by the firm's prefix, recorded, read back; issued
+  // again it is reprinted under its number or corrected under a new one; a
+  // firm that issues УПД has the command disabled and refused.
+  void act() {
+    Office office;
+    office.data().exec("UPDATE Фирмы SET Префикс='ВХ-', ПлательщикНДС=True, Директор='Петров П. П.', "
+                       "ИНН='7801234564', КПП='780101001' WHERE Умолчание=True");
+    const qint64 id = office.ids[1];
+    office.main->selectOrder(id);
+    office.command("ActBtn")->trigger();
+    const QString path = office.document(QStringLiteral("Акт_ВХ-1_заказ_%1.xlsx").arg(id));
+    QCOMPARE(office.desktop.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(lastAction(office.data()), QStringLiteral("Выдача документа"));
+    QCOMPARE(office.data().scalar("SELECT Детализация FROM Протокол ORDER BY ID DESC").toString(),
+             QStringLiteral("Акт № ВХ-1 от 05.03.2026 по заказу № %1").arg(id));
+    const XlsxReader sheet(path);
+    QCOMPARE(sheet.text(QStringLiteral("A1")), QStringLiteral("Акт № ВХ-1 от 05.03.2026"));
+    QVERIFY(sheet.text(QStringLiteral("A4")).contains(QStringLiteral("ИНН 7801234564, КПП 780101001")));
+    QVERIFY(sheet.text(QStringLiteral("B10")).contains(QStringLiteral("Маршрут 2, а/м А123ВС 78")));
+    QCOMPARE(office.data().count("ВыданныеДокументы", "Вид=1 AND Заявка_ID=:id", {{"id", id}}), 1);
+
+    office.messages.answers = {QMessageBox::Yes};
+    office.command("ActBtn")->trigger();
+    QVERIFY(office.messages.last().text.startsWith(
+        QStringLiteral("По заказу № %1 уже выдан акт № ВХ-1 от 05.03.2026.").arg(id)));
+    QCOMPARE(office.data().count("ВыданныеДокументы", "Вид=1"), 1);
+    QCOMPARE(lastAction(office.data()), QStringLiteral("Повторная печать документа"));
+
+    office.messages.answers = {QMessageBox::No};
+    office.command("ActBtn")->trigger();
+    QCOMPARE(office.data().count("ВыданныеДокументы", "Вид=1"), 2);
+    QCOMPARE(office.data().scalar("SELECT НомерДокумента FROM ВыданныеДокументы ORDER BY ID DESC").toString(),
+             QStringLiteral("ВХ-2"));
+    QVERIFY(QFile::exists(office.document(QStringLiteral("Акт_ВХ-2_заказ_%1.xlsx").arg(id))));
+
+    office.data().exec("UPDATE Фирмы SET ЗакрывающиеДокументы=1");
+    auto* reports = office.main->findChild<QMenu*>(QStringLiteral("ReportSubBtn"));
+    Q_EMIT reports->aboutToShow();
+    QVERIFY(!office.command("ActBtn")->isEnabled());
+    office.data().exec("UPDATE Фирмы SET ЗакрывающиеДокументы=0");
+    Q_EMIT reports->aboutToShow();
+    QVERIFY(office.command("ActBtn")->isEnabled());
   }
 };
 
