@@ -2,9 +2,6 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
-#include <limits>
-
 namespace vh {
 
 size_t qHash(const KnownPayment& p, size_t seed) {
@@ -47,54 +44,63 @@ PaymentMatcher::PaymentMatcher(const QStringList& ourAccounts, const QList<OpenD
     m_ourAccounts(ourAccounts.begin(), ourAccounts.end()),
     m_debts(debts), m_known(known.begin(), known.end()) {
   m_owed.reserve(size_t(m_debts.size()));
+  for (const OpenDebt& d : m_debts)
+    m_owed.push_back(d.debt);
+}
+
+void PaymentMatcher::prepare(const QList<const BankDocument*>& documents) {
+  QSet<QString> inns, numbers;
+  QSet<qint64> orders, amounts;
+  for (const BankDocument* d : documents) {
+    inns << d->payerInn << d->receiverInn;
+    amounts.insert(d->amount.minor());
+    auto found = m_numbers.find(d->purpose);
+    if (found == m_numbers.end())
+      found = m_numbers.insert(d->purpose, numbersInPurpose(d->purpose));
+    for (const QString& number : *found) {
+      numbers.insert(number);
+      bool isId = false;
+      const qint64 id = number.toLongLong(&isId);
+      if (isId)
+        orders.insert(id);
+    }
+  }
+  for (Index& index : m_index)
+    index = {};
   for (int n = 0; n < m_debts.size(); ++n) {
     const OpenDebt& d = m_debts.at(n);
     Index& index = m_index[int(d.side)];
-    m_owed.push_back(d.debt);
-    if (!d.partyInn.isEmpty())
+    if (!d.partyInn.isEmpty() && inns.contains(d.partyInn))
       index.byInn[d.partyInn].append(n);
-    for (const QString& invoice : d.invoiceNumbers)
-      index.byInvoice[invoice].append(n);
-    index.byOrder.emplace_back(d.orderId, n);
-    index.byAmount.emplace_back(d.debt.minor(), n);
+    if (orders.contains(d.orderId))
+      index.byNumber[QString::number(d.orderId)].append(n);
+    for (const QString& invoice : d.invoiceNumbers) {
+      if (numbers.contains(invoice))
+        index.byNumber[invoice].append(n);
+    }
+    if (amounts.contains(d.debt.minor()))
+      index.byAmount[d.debt.minor()].append(n);
   }
-  for (Index& index : m_index) {
-    std::sort(index.byOrder.begin(), index.byOrder.end());
-    std::sort(index.byAmount.begin(), index.byAmount.end());
-  }
-}
-
-namespace {
-
-// The debts of a sorted index under one key, in the order they were given.
-QList<int> equalRange(const std::vector<std::pair<qint64, int>>& sorted, qint64 key) {
-  QList<int> out;
-  auto it = std::lower_bound(sorted.begin(), sorted.end(), std::pair(key, std::numeric_limits<int>::min()));
-  for (; it != sorted.end() && it->first == key; ++it)
-    out.append(it->second);
-  return out;
-}
-
-} // namespace
-
-QList<int> PaymentMatcher::debtsNumbered(const Index& index, const QString& number) const {
-  QList<int> out = index.byInvoice.value(number);
-  bool isId = false;
-  const qint64 id = number.toLongLong(&isId);
-  if (isId)
-    out += equalRange(index.byOrder, id);
-  return out;
 }
 
 QList<PaymentMatch> PaymentMatcher::match(const BankFile& file) {
+  QList<const BankDocument*> documents;
+  for (const BankDocument& d : file.documents)
+    documents.append(&d);
+  prepare(documents);
   QList<PaymentMatch> out;
   out.reserve(file.documents.size());
   for (int n = 0; n < file.documents.size(); ++n)
-    out.append(match(file.documents.at(n), n));
+    out.append(matchOne(file.documents.at(n), n));
   return out;
 }
 
 PaymentMatch PaymentMatcher::match(const BankDocument& document, int index) {
+  prepare({&document});
+  return matchOne(document, index);
+}
+
+PaymentMatch PaymentMatcher::matchOne(const BankDocument& document, int index) {
   PaymentMatch m;
   m.document = index;
   const bool incoming = m_ourAccounts.contains(document.receiverAccount);
@@ -118,8 +124,8 @@ PaymentMatch PaymentMatcher::match(const BankDocument& document, int index) {
 
   // The orders named: the party's when it is known, anybody's otherwise.
   QList<int> named;
-  for (const QString& number : numbersInPurpose(document.purpose)) {
-    for (const int n : debtsNumbered(m_index[side], number)) {
+  for (const QString& number : m_numbers.value(document.purpose)) {
+    for (const int n : m_index[side].byNumber.value(number)) {
       if (named.contains(n) || (m.partyId != 0 && m_debts.at(n).partyId != m.partyId) || m_owed[size_t(n)].isZero())
         continue;
       named.append(n);
@@ -148,7 +154,7 @@ PaymentMatch PaymentMatcher::match(const BankDocument& document, int index) {
   }
   // No number: one open debt of the same amount, the party's first.
   QList<int> same;
-  for (const int n : equalRange(m_index[side].byAmount, document.amount.minor())) {
+  for (const int n : m_index[side].byAmount.value(document.amount.minor())) {
     if (m_owed[size_t(n)] == document.amount && (m.partyId == 0 || m_debts.at(n).partyId == m.partyId))
       same.append(n);
   }

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <utility>
 #include <vector>
 
 namespace vh {
@@ -66,8 +65,10 @@ struct PaymentMatch final {
 QStringList numbersInPurpose(const QString& purpose);
 
 // Matches the documents of statements against the open debts, in memory:
-// indexed once, each payment is looked up by its party's ИНН, the numbers in
-// its purpose and its amount.
+// each payment is looked up by its party's ИНН, the numbers in its purpose
+// and its amount. Only the debts a statement can reach are indexed, in one
+// pass over them: a statement of 500 payments against 100 000 orders need
+// not index them all.
 class PaymentMatcher final {
 public:
   // ourAccounts: the firm's accounts, which tell incoming from outgoing.
@@ -79,20 +80,20 @@ public:
   PaymentMatch match(const BankDocument& document, int index);
 
 private:
-  // The debts of a side: by the party's ИНН and invoice number, and sorted
-  // by order and by amount (sorted pairs cost a statement of 100 000 orders
-  // far less to build than a hash of them).
+  // The debts of a side the documents may reach: by the party's ИНН, by
+  // invoice number or order, by amount (in minor units).
   struct Index final {
     QHash<QString, QList<int>> byInn;
-    QHash<QString, QList<int>> byInvoice;
-    std::vector<std::pair<qint64, int>> byOrder;
-    std::vector<std::pair<qint64, int>> byAmount; // minor units
+    QHash<QString, QList<int>> byNumber;
+    QHash<qint64, QList<int>> byAmount;
   };
-  QList<int> debtsNumbered(const Index& index, const QString& number) const;
+  void prepare(const QList<const BankDocument*>& documents);
+  PaymentMatch matchOne(const BankDocument& document, int index);
 
   QSet<QString> m_ourAccounts;
   QList<OpenDebt> m_debts; // as given; what is still owed is m_owed
   std::vector<Money> m_owed;
+  QHash<QString, QStringList> m_numbers; // of each purpose, found once
   Index m_index[2];
   QSet<KnownPayment> m_known;
 };

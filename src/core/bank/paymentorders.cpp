@@ -36,6 +36,24 @@ QString carrierPaymentPurpose(const CarrierPayment& payment) {
   return text;
 }
 
+namespace {
+
+// The fields of one side of a payment order, "Плательщик…" or "Получатель…".
+QList<QPair<QString, QString>> partyFields(const QString& side, const BankRequisites& r) {
+  return {{side + QStringLiteral("Счет"), r.account},
+          {side, QStringLiteral("ИНН %1 %2").arg(r.inn, r.name)},
+          {side + QStringLiteral("ИНН"), r.inn},
+          {side + QStringLiteral("КПП"), r.kpp},
+          {side + u'1', r.name},
+          {side + QStringLiteral("РасчСчет"), r.account},
+          {side + QStringLiteral("Банк1"), r.bank},
+          {side + QStringLiteral("Банк2"), r.city},
+          {side + QStringLiteral("БИК"), r.bik},
+          {side + QStringLiteral("Корсчет"), r.correspondentAccount}};
+}
+
+} // namespace
+
 BankFile paymentOrdersFile(const BankRequisites& firm, const QList<CarrierPayment>& payments, int firstNumber,
                            const QDate& day) {
   BankFile file;
@@ -54,26 +72,10 @@ BankFile paymentOrdersFile(const BankRequisites& firm, const QList<CarrierPaymen
         {QStringLiteral("Номер"), QString::number(number++)},
         {QStringLiteral("Дата"), date},
         {QStringLiteral("Сумма"), bankAmount(p.amount)},
-        {QStringLiteral("ПлательщикСчет"), firm.account},
-        {QStringLiteral("Плательщик"), QStringLiteral("ИНН %1 %2").arg(firm.inn, firm.name)},
-        {QStringLiteral("ПлательщикИНН"), firm.inn},
-        {QStringLiteral("ПлательщикКПП"), firm.kpp},
-        {QStringLiteral("Плательщик1"), firm.name},
-        {QStringLiteral("ПлательщикРасчСчет"), firm.account},
-        {QStringLiteral("ПлательщикБанк1"), firm.bank},
-        {QStringLiteral("ПлательщикБанк2"), firm.city},
-        {QStringLiteral("ПлательщикБИК"), firm.bik},
-        {QStringLiteral("ПлательщикКорсчет"), firm.correspondentAccount},
-        {QStringLiteral("ПолучательСчет"), to.account},
-        {QStringLiteral("Получатель"), QStringLiteral("ИНН %1 %2").arg(to.inn, to.name)},
-        {QStringLiteral("ПолучательИНН"), to.inn},
-        {QStringLiteral("ПолучательКПП"), to.kpp},
-        {QStringLiteral("Получатель1"), to.name},
-        {QStringLiteral("ПолучательРасчСчет"), to.account},
-        {QStringLiteral("ПолучательБанк1"), to.bank},
-        {QStringLiteral("ПолучательБанк2"), to.city},
-        {QStringLiteral("ПолучательБИК"), to.bik},
-        {QStringLiteral("ПолучательКорсчет"), to.correspondentAccount},
+    };
+    d.fields += partyFields(QStringLiteral("Плательщик"), firm);
+    d.fields += partyFields(QStringLiteral("Получатель"), to);
+    d.fields += {
         // An electronic payment ("01": a payment order) of the fifth order
         // of priority, the one of ordinary payments to suppliers.
         {QStringLiteral("ВидПлатежа"), QString()},

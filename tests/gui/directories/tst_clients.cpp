@@ -256,8 +256,9 @@ private Q_SLOTS:
     editor.prepare(Mode::Edit, QStringLiteral("Редактирование Клиента"), QStringLiteral("Сохранить"));
     QVERIFY(editor.load(QStringLiteral("Альфа")));
     // Between the requisites and OK.
-    QWidget* next = child<QWidget>(&editor, "CreditLimit")->nextInFocusChain();
-    while (!(next->focusPolicy() & Qt::TabFocus))
+    auto* limit = child<QWidget>(&editor, "CreditLimit");
+    QWidget* next = limit->nextInFocusChain();
+    while (!(next->focusPolicy() & Qt::TabFocus) || limit->isAncestorOf(next))
       next = next->nextInFocusChain();
     QCOMPARE(next, child<QWidget>(&editor, "OKBtn"));
     child<QComboBox>(&editor, "ClientGroup")->setCurrentIndex(0);
