@@ -1,5 +1,6 @@
 #include "gui/debts/debtcommands.h"
 
+#include "gui/app/appcontext.h"
 #include "gui/app/commandhost.h"
 #include "gui/debts/debtswindow.h"
 #include "gui/debts/reminderspanel.h"
@@ -22,7 +23,10 @@ void addDebtCommands(CommandHost& host, QMenu* reports) {
     window.exec();
   });
 
-  // The panel is shown at login when there is something to remind of.
+  // The panel is shown at login when there is something to remind of; it
+  // tells of debts, so it is there for those who may see them.
+  if (!host.context().session().rights.commandAllowed(QStringLiteral("DebtsBtn")))
+    return;
   auto* panel = new RemindersPanel(
       host.context(), [&host](qint64 orderId) { host.openPayment(orderId); }, host.window());
   host.window()->addDockWidget(Qt::BottomDockWidgetArea, panel);

@@ -133,8 +133,9 @@ private Q_SLOTS:
     typeInto("INN", QStringLiteral("7707083893"));
     QVERIFY(!inn->property("faulty").toBool());
     QVERIFY(!fillAndSave(form, kRomashka, QString(), QString()));
-    QCOMPARE(messages.last().text,
-             QStringLiteral("Поле «Расчетный счет»: Расчетный счет не сходится с БИК банка: проверьте номер счета и БИК."));
+    QCOMPARE(
+        messages.last().text,
+        QStringLiteral("Поле «Расчетный счет»: Расчетный счет не сходится с БИК банка: проверьте номер счета и БИК."));
 
     typeInto("Account", QStringLiteral("40602810700000000025"));
     typeInto("KPP", QStringLiteral("773601001"));
