@@ -56,6 +56,7 @@ AppConfig::AppConfig(const QString& programFolder) :
   m_documentsFolder = readValue(ini, "Documents", "Folder");
   readText(ini, "Backups", "Folder", m_backups.folder);
   m_backups.keep = readPositive(ini, "Backups", "Keep", m_backups.keep);
+  m_originalsDays = readPositive(ini, "Reminders", "OriginalsDays", m_originalsDays);
   readText(ini, "Support", "Email", m_support.email);
   readText(ini, "Support", "Site", m_support.site);
   readText(ini, "Support", "ProductPage", m_support.productPage);

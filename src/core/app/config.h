@@ -80,6 +80,9 @@ public:
   // the mail server, such as an office's own; empty: the system's (relative
   // to the program's folder).
   QString mailCaFile() const;
+  // [Reminders] OriginalsDays: how many days after the unloading a carrier's
+  // originals not yet received are reminded of (14 when missing or unreadable).
+  int originalsDays() const { return m_originalsDays; }
 
 private:
   QString m_programFolder;
@@ -93,6 +96,7 @@ private:
   SupportAddresses m_support;
   std::chrono::seconds m_mailTimeout{180};
   QString m_mailCaFile;
+  int m_originalsDays = 14;
 };
 
 } // namespace vh

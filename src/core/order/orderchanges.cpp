@@ -17,6 +17,13 @@ QString attachmentsText(const QList<AttachmentEntry>& entries) {
   return lines.join(u'\n');
 }
 
+QString carrierDocumentsText(const QList<CarrierDocument>& documents) {
+  QStringList lines;
+  for (const CarrierDocument& d : documents)
+    lines.append(carrierDocumentText(d));
+  return lines.join(u'\n');
+}
+
 } // namespace
 
 const QStringList& trackedCaptions() {
@@ -58,6 +65,15 @@ const QStringList& trackedCaptions() {
       QStringLiteral("Прибыль"),
       QStringLiteral("Ставка исполнителю"),
       QStringLiteral("Валюта исполнителя"),
+      QStringLiteral("Условия оплаты клиента"),
+      QStringLiteral("Условия оплаты исполнителю"),
+      QStringLiteral("Счет клиенту выставлен"),
+      QStringLiteral("Оригиналы отправлены клиенту"),
+      QStringLiteral("Оригиналы доставлены клиенту"),
+      QStringLiteral("Счет исполнителя получен"),
+      QStringLiteral("Сканы документов получены"),
+      QStringLiteral("Оригиналы получены"),
+      QStringLiteral("Документы исполнителя"),
   };
   return captions;
 }
@@ -101,6 +117,15 @@ QStringList trackedTexts(const OrderInput& o) {
       journalAmount(o.profit),
       journalAmount(o.carrierRate),
       o.shown.carrierCurrency,
+      termsText(termsOf(o, PaymentSide::Client)),
+      termsText(termsOf(o, PaymentSide::Carrier)),
+      journalDate(o.clientInvoiceDate),
+      journalDate(o.originalsSent),
+      journalDate(o.originalsDelivered),
+      journalDate(o.carrierInvoiceDate),
+      journalDate(o.scansReceived),
+      journalDate(o.originalsReceived),
+      carrierDocumentsText(o.carrierDocuments),
   };
 }
 

@@ -8,6 +8,17 @@ QString AttachmentEntry::fileName() const {
   return isNew() ? QFileInfo(newPath).fileName() : text;
 }
 
+QString carrierDocumentText(const CarrierDocument& d) {
+  QString text = d.kind;
+  if (!d.number.isEmpty())
+    text += QStringLiteral(" № ") + d.number;
+  if (d.date.isValid())
+    text += QStringLiteral(" от ") + d.date.toString(QStringLiteral("dd.MM.yyyy"));
+  text += QStringLiteral(" на ") + d.amount.toPlainString();
+  text += d.vatRate == kNoVat ? QStringLiteral(" (без НДС)") : QStringLiteral(" (НДС %1%)").arg(d.vatRate);
+  return text;
+}
+
 StoredOrder unpaidCopy(StoredOrder order) {
   order.clientPaid = false;
   order.carrierPaid = false;
@@ -18,7 +29,30 @@ StoredOrder unpaidCopy(StoredOrder order) {
   order.carrierRoubles = {};
   order.profit = {};
   order.margin = {};
+  // Nor has it any documents yet.
+  for (QDate* day : {&order.clientInvoiceDate, &order.carrierInvoiceDate, &order.scansReceived,
+                     &order.originalsReceived, &order.originalsSent, &order.originalsDelivered})
+    *day = {};
   return order;
+}
+
+PaymentTerms termsOf(const OrderRecord& order, PaymentSide side) {
+  if (side == PaymentSide::Client)
+    return {order.clientTermDays, order.clientBankingDays, TermEvent(order.clientTermEvent)};
+  return {order.carrierTermDays, order.carrierBankingDays, TermEvent(order.carrierTermEvent)};
+}
+
+void setTerms(OrderRecord& order, PaymentSide side, const PaymentTerms& terms) {
+  const bool client = side == PaymentSide::Client;
+  (client ? order.clientTermDays : order.carrierTermDays) = terms.days;
+  (client ? order.clientBankingDays : order.carrierBankingDays) = terms.bankingDays;
+  (client ? order.clientTermEvent : order.carrierTermEvent) = int(terms.from);
+}
+
+QDateTime dueMomentOf(const OrderRecord& order, PaymentSide side) {
+  const bool client = side == PaymentSide::Client;
+  return dueMoment(termsOf(order, side), {order.end, client ? order.clientInvoiceDate : order.carrierInvoiceDate,
+                                          client ? order.originalsDelivered : order.originalsReceived});
 }
 
 OrderPayments paymentsToStore(const OrderInput& order) {

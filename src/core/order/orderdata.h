@@ -2,6 +2,7 @@
 
 #include "core/common/money.h"
 #include "core/order/payments.h"
+#include "core/order/paymentterms.h"
 
 #include <QDateTime>
 #include <QList>
@@ -93,7 +94,46 @@ struct OrderRecord : OrderTexts, OrderLinks {
   // (see orderMargin()).
   Money margin;
   bool done = false; // archived
+  // The payment terms of both sides (see PaymentTerms), copied from the
+  // parties when they are chosen; termsOf() gives them whole.
+  int clientTermDays = 0;
+  bool clientBankingDays = false;
+  int clientTermEvent = 0;
+  int carrierTermDays = 0;
+  bool carrierBankingDays = false;
+  int carrierTermEvent = 0;
+  // The paper trail; an invalid date: not yet.
+  QDate clientInvoiceDate;  // our invoice to the client
+  QDate carrierInvoiceDate; // the carrier's invoice to us
+  QDate scansReceived;      // the carrier's scans
+  QDate originalsReceived;  // the carrier's originals
+  QDate originalsSent;      // sent on to the client
+  QDate originalsDelivered; // delivered to the client
 };
+
+PaymentTerms termsOf(const OrderRecord& order, PaymentSide side);
+void setTerms(OrderRecord& order, PaymentSide side, const PaymentTerms& terms);
+// When the side's payment falls due under the order's terms; invalid while
+// the event it counts from has no date. The client's originals are those
+// delivered to him, the carrier's those received from him.
+QDateTime dueMomentOf(const OrderRecord& order, PaymentSide side);
+
+// One of the carrier's own documents of an order, as the payment order to
+// him names it.
+struct CarrierDocument final {
+  QString kind; // one of kCarrierDocumentKinds, or what the user typed
+  QString number;
+  QDate date;
+  Money amount;
+  int vatRate = -1; // percent; kNoVat: a document without VAT
+  bool operator==(const CarrierDocument&) const = default;
+};
+inline constexpr int kNoVat = -1;
+inline const QStringList kCarrierDocumentKinds = {QStringLiteral("Счет"), QStringLiteral("Акт"),
+                                                  QStringLiteral("УПД"),  QStringLiteral("Счет-фактура"),
+                                                  QStringLiteral("CMR"),  QStringLiteral("ТТН")};
+// "УПД № 15 от 01.03.2026 на 90000,00 (НДС 20%)", "… (без НДС)".
+QString carrierDocumentText(const CarrierDocument& document);
 
 // What the choice lists of the editor showed: the journal's change lines and
 // the refusal of an entry deleted meanwhile name an entry as the user saw it.
@@ -120,6 +160,8 @@ struct OrderInput final : OrderRecord {
   // (an order written by a caller that knows only the marks) is stored with
   // one payment of its marked amount.
   OrderPayments payments;
+  // Stored anew with every save.
+  QList<CarrierDocument> carrierDocuments;
   OrderChoiceTexts shown;
 };
 

@@ -73,7 +73,24 @@ const OrderColumn kOrderColumns[] = {
     {"Маржа", &OrderRecord::margin},
     {"Дополнительно", &OrderRecord::comment},
     {"Done", &OrderRecord::done},
+    {"ДнейОплатыКлиента", &OrderRecord::clientTermDays},
+    {"БанковскиеДниКлиента", &OrderRecord::clientBankingDays},
+    {"СобытиеОплатыКлиента", &OrderRecord::clientTermEvent},
+    {"ДнейОплатыИсполнителю", &OrderRecord::carrierTermDays},
+    {"БанковскиеДниИсполнителю", &OrderRecord::carrierBankingDays},
+    {"СобытиеОплатыИсполнителю", &OrderRecord::carrierTermEvent},
+    {"ДатаСчетаКлиенту", &OrderRecord::clientInvoiceDate},
+    {"ДатаСчетаИсполнителя", &OrderRecord::carrierInvoiceDate},
+    {"СканыПолучены", &OrderRecord::scansReceived},
+    {"ОригиналыПолучены", &OrderRecord::originalsReceived},
+    {"ОригиналыОтправлены", &OrderRecord::originalsSent},
+    {"ОригиналыДоставлены", &OrderRecord::originalsDelivered},
 };
+
+// The due dates the terms give, written with the order and never read into
+// it: the debts are aged by them.
+const QString kClientDue = QStringLiteral("СрокОплатыКлиента");
+const QString kCarrierDue = QStringLiteral("СрокОплатыИсполнителю");
 
 const QStringList& columnNames() {
   static const QStringList names = [] {
@@ -105,7 +122,8 @@ void bindOrder(Statement& statement, const OrderRecord& input) {
           const auto& held = order.*field;
           using T = std::decay_t<decltype(held)>;
           if constexpr (std::is_same_v<T, QDate>)
-            return order.*column.paidBy ? QVariant(QDateTime(held, QTime(0, 0))) : QVariant();
+            return (!column.paidBy || order.*column.paidBy) && held.isValid() ? QVariant(QDateTime(held, QTime(0, 0)))
+                                                                              : QVariant();
           else if constexpr (std::is_same_v<T, Money>)
             return storedAmount(held);
           else
@@ -113,6 +131,10 @@ void bindOrder(Statement& statement, const OrderRecord& input) {
         },
         column.field);
     statement.bind(columnNames().at(n), value);
+  }
+  for (const auto& [column, side] : {std::pair(kClientDue, PaymentSide::Client), {kCarrierDue, PaymentSide::Carrier}}) {
+    const QDateTime due = dueMomentOf(order, side);
+    statement.bind(column, due.isValid() ? QVariant(due) : QVariant());
   }
 }
 
@@ -143,6 +165,7 @@ void readOrder(const Statement& statement, OrderRecord& order) {
 
 QString buildInsert(bool stamped) {
   QStringList columns = columnNames();
+  columns << kClientDue << kCarrierDue;
   columns.append(QStringLiteral("Creator_ID"));
   columns.append(kChangedBy);
   if (stamped)
@@ -171,7 +194,7 @@ const QString& insertStatement(bool stamped) {
 
 QString buildUpdate() {
   QStringList sets;
-  for (const QString& column : columnNames())
+  for (const QString& column : columnNames() + QStringList{kClientDue, kCarrierDue})
     sets.append(QStringLiteral("%1=:%1").arg(column));
   sets.append(QStringLiteral("%1=:%1").arg(kChangedBy));
   return QStringLiteral("UPDATE Заявки SET %1 WHERE ID=:ID").arg(sets.join(u", "));
@@ -452,6 +475,48 @@ Result<OrderPayments> OrderRepository::payments(qint64 orderId) {
   });
 }
 
+void OrderRepository::storeCarrierDocuments(qint64 orderId, const OrderInput& order, bool storedBefore) {
+  if (storedBefore) {
+    Statement clear(m_db, QStringLiteral("DELETE FROM ДокументыИсполнителя WHERE Заявка_ID=:Заявка_ID"));
+    clear.bind(kOrderId, orderId);
+    clear.exec();
+  }
+  if (order.carrierDocuments.isEmpty())
+    return;
+  Statement insert(m_db, QStringLiteral("INSERT INTO ДокументыИсполнителя (Заявка_ID, Вид, Номер, Дата, Сумма, "
+                                        "СтавкаНДС) VALUES (:Заявка_ID, :Вид, :Номер, :Дата, :Сумма, :СтавкаНДС)"));
+  for (const CarrierDocument& d : order.carrierDocuments) {
+    insert.bind(kOrderId, orderId)
+        .bind(QStringLiteral("Вид"), d.kind)
+        .bind(QStringLiteral("Номер"), d.number)
+        .bind(QStringLiteral("Дата"), d.date.isValid() ? QVariant(d.date.startOfDay()) : QVariant())
+        .bind(QStringLiteral("Сумма"), d.amount)
+        .bind(QStringLiteral("СтавкаНДС"), d.vatRate);
+    insert.exec();
+  }
+}
+
+Result<QList<CarrierDocument>> OrderRepository::carrierDocuments(qint64 orderId) {
+  return attempt([&] {
+    Statement q(m_db, QStringLiteral("SELECT Вид, Номер, Дата, Сумма, СтавкаНДС FROM ДокументыИсполнителя "
+                                     "WHERE Заявка_ID=:Заявка_ID ORDER BY ID"));
+    q.bind(kOrderId, orderId);
+    q.exec();
+    QList<CarrierDocument> out;
+    while (q.next()) {
+      CarrierDocument d;
+      d.kind = q.text(QStringLiteral("Вид"));
+      d.number = q.text(QStringLiteral("Номер"));
+      if (!q.isNull(QStringLiteral("Дата")))
+        d.date = q.dateTime(QStringLiteral("Дата")).date();
+      d.amount = q.money(QStringLiteral("Сумма"));
+      d.vatRate = int(q.integer(QStringLiteral("СтавкаНДС")));
+      out.append(d);
+    }
+    return out;
+  });
+}
+
 Result<qint64> OrderRepository::insert(const OrderInput& order, const OrderStamp& stamp, JournalWriter& journal) {
   // The payments the user entered are named in the entry, as an edit names them.
   QStringList paymentLines = paymentChangeLines(PaymentSide::Client, {}, order.payments.client, order.shown.currency);
@@ -475,6 +540,7 @@ Result<qint64> OrderRepository::insert(const OrderInput& order, const OrderStamp
     storeNewAttachments(m_db, id, *files);
     storeExpenses(id, order, false);
     storePayments(id, order, false);
+    storeCarrierDocuments(id, order, false);
     return id;
   });
 }
@@ -510,12 +576,13 @@ Result<void> OrderRepository::update(qint64 orderId, const StoredOrder& loaded, 
     storeNewAttachments(m_db, orderId, *files);
     storeExpenses(orderId, order, true);
     storePayments(orderId, order, true);
+    storeCarrierDocuments(orderId, order, true);
   });
 }
 
 Result<void> OrderRepository::remove(qint64 orderId, JournalWriter& journal) {
   return journalled(m_db, journal, QStringLiteral("Удаление заказа № %1").arg(orderId), [&] {
-    for (const char* table : {"Расходные", "Файлы", "Платежи"}) {
+    for (const char* table : {"Расходные", "Файлы", "Платежи", "ДокументыИсполнителя"}) {
       Statement children(m_db,
                          QStringLiteral("DELETE FROM %1 WHERE Заявка_ID=:Заявка_ID").arg(QString::fromUtf8(table)));
       children.bind(kOrderId, orderId);

@@ -37,6 +37,8 @@ public:
   Result<QHash<qint64, Money>> expenses(qint64 orderId);
   // The order's payments of both sides, in the order they were made.
   Result<OrderPayments> payments(qint64 orderId);
+  // The carrier's documents of the order, in the order they were entered.
+  Result<QList<CarrierDocument>> carrierDocuments(qint64 orderId);
   // A stored file's content, or nothing when the order has no file of that name.
   Result<std::optional<QByteArray>> attachmentContent(qint64 orderId, const QString& name);
 
@@ -72,6 +74,8 @@ private:
   void storeExpenses(qint64 orderId, const OrderInput& order, bool storedBefore);
   // Deletes the payments no longer listed, changes the changed ones and adds the new.
   void storePayments(qint64 orderId, const OrderInput& order, bool storedBefore);
+  // The carrier's documents as the order lists them now.
+  void storeCarrierDocuments(qint64 orderId, const OrderInput& order, bool storedBefore);
 
   Database& m_db;
 };

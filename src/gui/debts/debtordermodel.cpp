@@ -4,10 +4,21 @@ namespace vh {
 
 namespace {
 
-enum Column { ColId, ColEnd, ColRoute, ColDebt, ColDays, ColumnCount };
+enum Column { ColId, ColEnd, ColRoute, ColDebt, ColDue, ColDays, ColumnCount };
 
-const QString kTitles[ColumnCount] = {QStringLiteral("№ заказа"), QStringLiteral("Окончание"),
-                                      QStringLiteral("Маршрут"), QStringLiteral("Долг"), QStringLiteral("Дней")};
+const QString kTitles[ColumnCount] = {QStringLiteral("№ заказа"),    QStringLiteral("Окончание"),
+                                      QStringLiteral("Маршрут"),     QStringLiteral("Долг"),
+                                      QStringLiteral("Срок оплаты"), QStringLiteral("Просрочено, дн.")};
+
+// Why an order has no due date yet: the event its terms count from.
+QString awaited(TermEvent event) {
+  switch (event) {
+  case TermEvent::Unloading: return QStringLiteral("нет даты выгрузки");
+  case TermEvent::Invoice: return QStringLiteral("нет счета");
+  case TermEvent::Originals: return QStringLiteral("нет оригиналов");
+  }
+  return {};
+}
 
 } // namespace
 
@@ -27,8 +38,9 @@ QString DebtOrderModel::cellText(int row, int column) const {
   case ColEnd: return o.end.isValid() ? o.end.toString(QStringLiteral("dd.MM.yyyy")) : QString();
   case ColRoute: return o.route;
   case ColDebt: return o.debt.toString();
+  case ColDue: return o.due.isValid() ? o.due.toString(QStringLiteral("dd.MM.yyyy")) : awaited(o.event);
   case ColDays: {
-    const std::optional<int> days = debtDays(o.end, m_now);
+    const std::optional<int> days = debtDays(o.due, m_now);
     return days ? QString::number(*days) : QStringLiteral("не наступил");
   }
   default: return {};

@@ -7,7 +7,7 @@
 namespace vh {
 
 // The orders behind the selected row of a debts page: number, end date,
-// route, debt and the days it has been due.
+// route, debt, its due date and the days it is overdue.
 class DebtOrderModel final : public QAbstractTableModel {
   Q_OBJECT
 

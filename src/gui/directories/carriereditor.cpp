@@ -8,6 +8,7 @@
 #include "gui/directories/dependentlist.h"
 #include "gui/directories/editoropening.h"
 #include "gui/directories/managereditor.h"
+#include "gui/directories/paymenttermsbox.h"
 #include "gui/directories/requisitespart.h"
 #include "gui/directories/vehicleeditor.h"
 
@@ -51,6 +52,8 @@ CarrierEditor::CarrierEditor(AppContext& context, QWidget* parent) :
                       }},
                      [this] { return std::make_unique<ManagerEditor>(m_context, m_id, carrierName(), this); });
   m_requisites = RequisitesPart::insertInto(this, m_ui->DeleteManagerBtn);
+  m_terms = new PaymentTermsBox(m_context, PaymentSide::Carrier, this);
+  m_terms->insertInto(m_ui->mainLayout, m_requisites->lastField(), m_ui->OKBtn);
   finishSetup(m_ui->WorkerName);
 }
 
@@ -79,7 +82,7 @@ bool CarrierEditor::load(const QString& name) {
   const auto requisites = RequisitesRepository(m_context.db(), RequisitesRepository::Party::Carrier).read(m_id);
   if (succeeded(requisites))
     m_requisites->setRequisites(*requisites);
-  return true;
+  return m_terms->load(m_id);
 }
 
 // The texts differ by what is being added, as the users know them.
@@ -141,7 +144,7 @@ bool CarrierEditor::save() {
     return false;
   m_id = *saved;
   m_storedName = carrier.name;
-  return true;
+  return m_terms->store(m_id, carrier.name);
 }
 
 } // namespace vh

@@ -13,6 +13,7 @@ class CarrierEditor;
 namespace vh {
 
 class DependentList;
+class PaymentTermsBox;
 
 // A carrier with its vehicles and managers. Adding a vehicle or a manager to
 // a new carrier stores the carrier first (created while adding): OK then
@@ -50,6 +51,7 @@ private:
   DependentList* m_vehicles = nullptr;
   DependentList* m_managers = nullptr;
   class RequisitesPart* m_requisites = nullptr;
+  PaymentTermsBox* m_terms = nullptr;
   qint64 m_id = 0; // 0 until the carrier is stored
   QString m_storedName;
 };

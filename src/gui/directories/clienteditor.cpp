@@ -9,6 +9,7 @@
 #include "gui/directories/dependentlist.h"
 #include "gui/directories/directories.h"
 #include "gui/directories/editoropening.h"
+#include "gui/directories/paymenttermsbox.h"
 #include "gui/directories/requisitespart.h"
 
 #include "ui_clienteditor.h"
@@ -39,6 +40,8 @@ ClientEditor::ClientEditor(AppContext& context, QWidget* parent) :
   connect(m_ui->GroupManagerBtn, &QPushButton::clicked, this, &ClientEditor::openClientGroups);
   reloadGroups();
   m_requisites = RequisitesPart::insertInto(this, m_ui->ClientContacts);
+  m_terms = new PaymentTermsBox(m_context, PaymentSide::Client, this);
+  m_terms->insertInto(m_ui->mainLayout, m_requisites->lastField(), m_ui->OKBtn);
   finishSetup(m_ui->ClientOrganization);
 }
 
@@ -62,7 +65,7 @@ bool ClientEditor::load(const QString& organization) {
   const auto requisites = RequisitesRepository(m_context.db(), RequisitesRepository::Party::Client).read(m_id);
   if (succeeded(requisites))
     m_requisites->setRequisites(*requisites);
-  return true;
+  return m_terms->load(m_id);
 }
 
 void ClientEditor::reloadGroups() {
@@ -122,7 +125,7 @@ bool ClientEditor::save() {
                              return updated.error();
                            return m_id;
                          });
-  if (!succeeded(saved))
+  if (!succeeded(saved) || !m_terms->store(m_id, client.organization))
     return false;
   m_storedName = client.organization;
   return true;

@@ -12,6 +12,7 @@ class ClientEditor;
 namespace vh {
 
 class DependentList;
+class PaymentTermsBox;
 
 // A client with its group, details and contact persons. A new client is
 // stored when its first contact person is added (the person needs an owner);
@@ -46,6 +47,7 @@ private:
   std::unique_ptr<Ui::ClientEditor> m_ui;
   DependentList* m_persons = nullptr;
   class RequisitesPart* m_requisites = nullptr;
+  PaymentTermsBox* m_terms = nullptr;
   qint64 m_id = 0; // 0 until the client is stored
   QString m_storedName;
 };

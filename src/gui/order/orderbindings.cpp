@@ -7,6 +7,7 @@
 #include "gui/common/guarded.h"
 #include "gui/order/carrierpart.h"
 #include "gui/order/clientpart.h"
+#include "gui/order/documentspage.h"
 #include "gui/order/moneypage.h"
 #include "gui/order/ordereditor.h"
 #include "gui/order/sourcepart.h"
@@ -104,6 +105,8 @@ QList<OrderEditor::Binding> OrderEditor::bindings() {
       field(&OrderRecord::carrierRate, money, &MoneyPage::carrierRate, &MoneyPage::setCarrierRate),
       field(&OrderRecord::carrierCurrencyId, money, &MoneyPage::carrierCurrencyId, &MoneyPage::setCarrierCurrencyId),
       field(&OrderRecord::margin, money, &MoneyPage::margin, &MoneyPage::setMargin),
+      // After the parties and the end: the order's own terms and paper trail.
+      {[this](const OrderRecord& o) { m_documents->fill(o); }, [this](OrderInput& o) { m_documents->collect(o); }},
   };
 }
 

@@ -1,18 +1,22 @@
 #include "gui/order/ordereditor.h"
 
 #include "core/common/clock.h"
+#include "core/debts/creditcheck.h"
+#include "core/directories/paymenttermsrepository.h"
 #include "core/order/orderchanges.h"
 #include "gui/app/appcontext.h"
 #include "gui/common/comboutil.h"
 #include "gui/common/fieldshortcuts.h"
 #include "gui/common/formstyle.h"
 #include "gui/common/guarded.h"
+#include "gui/common/messages.h"
 #include "gui/common/rightsapplier.h"
 #include "gui/common/screenfit.h"
 #include "gui/common/windowplacement.h"
 #include "gui/order/attachmentlist.h"
 #include "gui/order/carrierpart.h"
 #include "gui/order/clientpart.h"
+#include "gui/order/documentspage.h"
 #include "gui/order/earliercompletion.h"
 #include "gui/order/earliervaluepicker.h"
 #include "gui/order/moneypage.h"
@@ -24,6 +28,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 
 namespace vh {
@@ -96,6 +101,12 @@ void OrderEditor::attachParts() {
   ui.SourceGroup->attach(m_context, ui);
   ui.Attachments->attach(m_context, ui);
   ui.PaymentSheet->attach(m_context, ui);
+  m_documents = new DocumentsPage(ui.PageControl);
+  ui.PageControl->addTab(m_documents, QStringLiteral("Документы"));
+  m_documents->setUnloading([this] { return m_ui->TermsGroup->end(); });
+  // A party chosen brings its payment terms; the order may change them.
+  connect(ui.ClientName, &QComboBox::currentIndexChanged, this, [this] { takePartyTerms(PaymentSide::Client); });
+  connect(ui.WorkerName, &QComboBox::currentIndexChanged, this, [this] { takePartyTerms(PaymentSide::Carrier); });
   const auto opened = [this] { m_directoriesOpened = true; };
   connect(ui.ClientGroup, &ClientPart::directoryOpened, this, opened);
   connect(ui.TransportGroup, &CarrierPart::directoryOpened, this, opened);
@@ -144,8 +155,38 @@ void OrderEditor::fillLists() {
 }
 
 void OrderEditor::fill(const OrderRecord& order) {
+  // The order's own terms, not its parties' present ones.
+  const QScopedValueRollback filling(m_filling, true);
   for (const Binding& binding : std::as_const(m_bindings))
     binding.fill(order);
+}
+
+bool OrderEditor::creditAccepted(const OrderInput& order) {
+  if (order.clientId == 0)
+    return true;
+  DebtRepository debts(m_context.db());
+  const Result<PartyTerms> terms = PaymentTermsRepository(m_context.db()).read(PaymentSide::Client, order.clientId);
+  const QDateTime now = Clock::now();
+  const Result<QList<PartyStanding>> standing = debts.standing(DebtSide::Clients, order.clientId, now);
+  const Result<double> rate = debts.roublesPerUnit(order.currencyId);
+  if (!terms || !standing || !rate) {
+    msg::failure(this, !terms ? terms.error() : !standing ? standing.error() : rate.error());
+    return false;
+  }
+  const std::optional<Money> roubles = *rate > 0 ? order.sum.times(*rate) : std::nullopt;
+  const QString warning = creditWarning(order.shown.client, terms->creditLimit, *standing, roubles, now);
+  return warning.isEmpty() || msg::confirm(this, warning, QStringLiteral("Предупреждение"));
+}
+
+void OrderEditor::takePartyTerms(PaymentSide side) {
+  if (m_filling)
+    return;
+  const qint64 party = side == PaymentSide::Client ? m_ui->ClientGroup->clientId() : m_ui->TransportGroup->carrierId();
+  const Result<PartyTerms> terms = PaymentTermsRepository(m_context.db()).read(side, party);
+  if (terms)
+    m_documents->setTerms(side, terms->terms);
+  else
+    msg::failure(this, terms.error());
 }
 
 OrderInput OrderEditor::collectInput() const {
@@ -156,6 +197,7 @@ OrderInput OrderEditor::collectInput() const {
   o.attachments = ui.Attachments->attachments();
   o.expenses = ui.PaymentSheet->expenses();
   o.payments = ui.PaymentSheet->payments();
+  o.carrierDocuments = m_documents->carrierDocuments();
   const CarrierPart* carrier = ui.TransportGroup;
   o.shown = {ui.ClientGroup->clientText(),   ui.ClientGroup->contactPersonText(),
              selectedComboText(ui.AutoType), carrier->carrierText(),
@@ -215,6 +257,7 @@ bool OrderEditor::prepareNewOrder() {
     ui.PaymentSheet->setPayments(m_loadedPayments);
     ui.TermsGroup->showTotalUndetermined();
     ui.Attachments->setStored(0, {});
+    m_documents->setCarrierDocuments({});
     ui.GoToDone->hide();
     // What the user may not fill is not asked of him: a new order gets the
     // defaults instead (the rouble, cashless, no tariff, no amounts or marks).
@@ -263,6 +306,8 @@ bool OrderEditor::loadOrder(qint64 orderId, Opening opening) {
     m_loadedPayments = duplicate ? OrderPayments() : unwrap(m_repository.payments(order.id));
     ui.PaymentSheet->setPayments(m_loadedPayments);
     ui.Attachments->setStored(order.id, duplicate ? QStringList() : stored->attachments);
+    m_documents->setCarrierDocuments(duplicate ? QList<CarrierDocument>()
+                                               : unwrap(m_repository.carrierDocuments(order.id)));
     ui.GoToDone->show();
     // An archived order can be looked at, not saved.
     ui.OKBtn->setEnabled(!order.done);
@@ -404,6 +449,8 @@ void OrderEditor::save() {
     msg::warning(this, QStringLiteral("Неправильно заданы начало и окончание заказа."));
     return;
   }
+  if (m_insert && !creditAccepted(order))
+    return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   Result<void> saved;
   if (m_insert) {

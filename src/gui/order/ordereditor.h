@@ -19,6 +19,7 @@ class OrderEditor;
 namespace vh {
 
 class AppContext;
+class DocumentsPage;
 class EarlierCompletion;
 class EarlierValuePicker;
 class OrderChangedBar;
@@ -104,6 +105,11 @@ private:
   void reloadChanged();
   bool hasUnsavedChanges() const;
 
+  // The payment terms of the side's chosen party onto the documents page.
+  void takePartyTerms(PaymentSide side);
+  // A new order of a client over his credit limit or late with a payment is
+  // saved only when the user says so after the warning.
+  bool creditAccepted(const OrderInput& order);
   void vehicleTypeChanged();
   void pickRoute();
   void pickExpedition();
@@ -125,6 +131,8 @@ private:
   QList<Binding> m_bindings;
   EarlierCompletion* m_completion = nullptr;
   OrderChangedBar* m_changedBar = nullptr;
+  DocumentsPage* m_documents = nullptr;
+  bool m_filling = false;
 
   bool m_insert = true;
   bool m_newOrder = true;

@@ -2,7 +2,11 @@
 #include "core/db/dialect.h"
 #include "core/debts/debtrepository.h"
 #include "core/debts/debtsheet.h"
+#include "core/debts/reminders.h"
+#include "core/journal/journalwriter.h"
+#include "core/order/orderrepository.h"
 #include "support/documentreader.h"
+#include "support/orderfixture.h"
 #include "support/testdatabase.h"
 #include "support/testmain.h"
 
@@ -268,6 +272,115 @@ private Q_SLOTS:
     AgeAmounts expected{};
     expected[size_t(age)] = 700_money;
     QCOMPARE(groups.first().byAge, expected);
+  }
+
+  // Saved orders are aged from the due date their terms give: from the
+  // invoice, from the originals (not yet: not due), from the unloading.
+  void agedFromTheDueDate() {
+    test::TestDatabase data;
+    test::OrderFixture fixture(data);
+    JournalWriter journal(data.db(), QStringLiteral("Administrator"));
+    const auto add = [&](const PaymentTerms& client, const std::function<void(OrderInput&)>& change) {
+      OrderInput order = fixture.order();
+      order.carrierPaid = false;
+      order.end = kNow.addDays(-3);
+      setTerms(order, PaymentSide::Client, client);
+      change(order);
+      const Result<qint64> id = OrderRepository(data.db()).insert(order, data.adminId(), journal);
+      if (!id)
+        qFatal("%s", qPrintable(id.error().text));
+      return *id;
+    };
+    const qint64 invoiced = add({10, false, TermEvent::Invoice}, [](OrderInput& o) {
+      o.clientInvoiceDate = QDate(2025, 5, 1);
+      // 13 June 2025 is a Friday: three banking days later is Wednesday.
+      setTerms(o, PaymentSide::Carrier, {3, true, TermEvent::Originals});
+      o.originalsReceived = QDate(2025, 6, 13);
+    });
+    const qint64 awaiting = add({5, true, TermEvent::Originals}, [](OrderInput&) {});
+    const qint64 ended = add({}, [](OrderInput&) {});
+    const qint64 later = add({30, false, TermEvent::Unloading}, [](OrderInput&) {});
+    const auto stored = [&](qint64 id, const char* column) {
+      return data.scalar(QStringLiteral("SELECT %1 FROM Заявки WHERE ID=:id").arg(QString::fromUtf8(column)),
+                         {{"id", id}});
+    };
+    QCOMPARE(stored(invoiced, "СрокОплатыКлиента").toDateTime(), QDate(2025, 5, 11).startOfDay());
+    QCOMPARE(stored(invoiced, "СрокОплатыИсполнителю").toDateTime(), QDate(2025, 6, 18).startOfDay());
+    QVERIFY(stored(awaiting, "СрокОплатыКлиента").isNull());
+    QCOMPARE(stored(later, "СрокОплатыКлиента").toDateTime(), kNow.addDays(27));
+
+    DebtRepository debts(data.db());
+    const auto groups = debts.groups(DebtSide::Clients, kNow);
+    VH_VERIFY_OK(groups);
+    QCOMPARE(groups->size(), 1);
+    QCOMPARE(groups->first().byAge, (AgeAmounts{2300_money, 1150_money, 1150_money, Money(), Money()}));
+    const auto owed = debts.orders(DebtSide::Clients, fixture.clientId, fixture.roubleId);
+    VH_VERIFY_OK(owed);
+    QList<qint64> ids;
+    for (const DebtOrder& o : *owed)
+      ids.append(o.id);
+    // The longest due first, those without a due date last.
+    QCOMPARE(ids, (QList<qint64>{invoiced, ended, later, awaiting}));
+    QCOMPARE(owed->at(0).due, QDate(2025, 5, 11).startOfDay());
+    QCOMPARE(debtDays(owed->at(0).due, kNow), 35);
+    QVERIFY(!owed->at(3).due.isValid());
+    QCOMPARE(owed->at(3).event, TermEvent::Originals);
+
+    const auto carriers = debts.groups(DebtSide::Carriers, kNow);
+    VH_VERIFY_OK(carriers);
+    QCOMPARE(carriers->size(), 1);
+    QCOMPARE(carriers->first().byAge[size_t(DebtAge::NotDue)], 900_money);
+
+    // Overdue is what fell due before today: the invoiced and the ended order.
+    const auto standing = debts.standing(DebtSide::Clients, fixture.clientId, kNow);
+    VH_VERIFY_OK(standing);
+    QCOMPARE(standing->size(), 1);
+    const PartyStanding& s = standing->first();
+    QCOMPARE(s.rate, 1.0);
+    QCOMPARE(s.debt, 4600_money);
+    QCOMPARE(s.overdue, 2300_money);
+    QCOMPARE(s.overdueOrders, 2);
+    QCOMPARE(s.oldestDue, QDate(2025, 5, 11).startOfDay());
+    QCOMPARE(*debts.roublesPerUnit(fixture.roubleId), 1.0);
+  }
+
+  // What the reminders name as of a day (15 June 2025, a Sunday): the
+  // carrier's originals from the fourteenth day after the unloading, for
+  // active orders; clients late since before today; carriers due by Sunday.
+  void remindersAsOfNow() {
+    Orders orders;
+    const auto add = [&](QDateTime end, bool done = false) {
+      Order o;
+      o.end = std::move(end);
+      o.done = done;
+      return orders.add(o);
+    };
+    const qint64 received = add(kNow.addDays(-30));
+    orders.data.exec("UPDATE Заявки SET ОригиналыПолучены=:d WHERE ID=:id",
+                     {{"d", kNow.addDays(-20)}, {"id", received}});
+    const qint64 archived = add(kNow.addDays(-30), true);
+    const qint64 fourteen = add(kNow.addDays(-14));
+    const qint64 thirteen = add(kNow.addDays(-13));
+    const qint64 tonight = add(kNow.addSecs(5 * 3600));
+    add(kNow.addDays(1)); // Monday: next week
+
+    const auto read = Reminders(orders.data.db()).read(kNow, 14);
+    VH_VERIFY_OK(read);
+    QHash<int, QList<qint64>> byKind;
+    for (const Reminder& r : *read)
+      byKind[int(r.kind)].append(r.orderId);
+    QCOMPARE(byKind.value(int(ReminderKind::OriginalsMissing)), QList<qint64>{fourteen});
+    QCOMPARE(byKind.value(int(ReminderKind::ClientOverdue)), (QList<qint64>{received, archived, fourteen, thirteen}));
+    QCOMPARE(byKind.value(int(ReminderKind::CarrierDue)),
+             (QList<qint64>{received, archived, fourteen, thirteen, tonight}));
+    QCOMPARE(read->last().text,
+             QStringLiteral("Заказ № %1: Исполнитель, срок оплаты 15.06.2025, к оплате 800,00 Рубль").arg(tonight));
+    // Seven days: the thirteenth day is reminded too.
+    const auto sooner = Reminders(orders.data.db()).read(kNow, 7);
+    VH_VERIFY_OK(sooner);
+    QCOMPARE(std::count_if(sooner->begin(), sooner->end(),
+                           [](const Reminder& r) { return r.kind == ReminderKind::OriginalsMissing; }),
+             2);
   }
 
   // One row per party and currency, largest first; totals per currency add

@@ -21,6 +21,10 @@ class TestOrderChanges : public QObject {
     o.clientPaid = true;
     o.clientPaymentDate = QDate(2026, 3, 5);
     o.carrierRoubles = Money::fromNumber(0.1 + 0.2);
+    setTerms(o, PaymentSide::Carrier, {5, true, TermEvent::Originals});
+    o.originalsReceived = QDate(2026, 3, 10);
+    o.carrierDocuments = {{QStringLiteral("УПД"), QStringLiteral("15"), QDate(2026, 3, 5), 90000_money, 20},
+                          {QStringLiteral("CMR"), QStringLiteral("A-7"), QDate(), Money(), kNoVat}};
     return o;
   }
 
@@ -28,7 +32,7 @@ private Q_SLOTS:
   void tracksEveryFieldInOrder() {
     const QStringList texts = trackedTexts(sample());
     QCOMPARE(texts.size(), trackedCaptions().size());
-    QCOMPARE(texts.size(), 37);
+    QCOMPARE(texts.size(), 46);
     QCOMPARE(texts.at(0), QStringLiteral("ООО «Ромашка»"));
     QCOMPARE(texts.at(2), QStringLiteral("02.03.2026 09:05:00"));
     QCOMPARE(texts.at(3), QStringLiteral("04.03.2026")); // midnight: no time
@@ -41,6 +45,13 @@ private Q_SLOTS:
     QCOMPARE(texts.at(30), QStringLiteral("Нет"));
     QCOMPARE(texts.at(33), QStringLiteral("0,3"));
     QCOMPARE(trackedCaptions().at(33), QStringLiteral("Сумма исполнителю в рублях"));
+    QCOMPARE(texts.at(37), QStringLiteral("0 календарных дней от выгрузки"));
+    QCOMPARE(texts.at(38), QStringLiteral("5 банковских дней от получения оригиналов"));
+    QCOMPARE(trackedCaptions().at(38), QStringLiteral("Условия оплаты исполнителю"));
+    QCOMPARE(texts.at(39), QString());
+    QCOMPARE(texts.at(44), QStringLiteral("10.03.2026"));
+    QCOMPARE(trackedCaptions().at(45), QStringLiteral("Документы исполнителя"));
+    QCOMPARE(texts.at(45), QStringLiteral("УПД № 15 от 05.03.2026 на 90000,00 (НДС 20%)\nCMR № A-7 на 0,00 (без НДС)"));
   }
 
   void listsOnlyWhatChanged() {

@@ -17,10 +17,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeWidget>
 
 using namespace vh;
 using namespace vh::test;
@@ -147,14 +149,17 @@ private Q_SLOTS:
     QCOMPARE(rowTexts(child<QTableView>(window.get(), "WorkerDebtTotals")->model()),
              QStringList{"Итого|Рубль|1|900,00||900,00|||"});
 
-    // The orders of the selected row, with the days since they ended.
+    // The orders of the selected row, with their due dates (the default
+    // term: the end) and the days they are overdue.
     auto* orders = child<QTableView>(window.get(), "ClientDebtOrders");
     QCOMPARE(rowTexts(orders->model()),
-             (QStringList{QStringLiteral("%1|04.03.2026|Москва — Берлин|1\u00A0150,00|16").arg(d.ids[0]),
-                          QStringLiteral("%1|04.03.2026|Москва — Варшава|150,00|16").arg(d.ids[1])}));
+             (QStringList{QStringLiteral("%1|04.03.2026|Москва — Берлин|1\u00A0150,00|04.03.2026|16").arg(d.ids[0]),
+                          QStringLiteral("%1|04.03.2026|Москва — Варшава|150,00|04.03.2026|16").arg(d.ids[1])}));
+    QCOMPARE(orders->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Срок оплаты"));
+    QCOMPARE(orders->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Просрочено, дн."));
     clients->selectRow(1);
     QCOMPARE(rowTexts(orders->model()),
-             QStringList{QStringLiteral("%1|04.03.2026|Москва — Берлин|1\u00A0150,00|16").arg(d.ids[2])});
+             QStringList{QStringLiteral("%1|04.03.2026|Москва — Берлин|1\u00A0150,00|04.03.2026|16").arg(d.ids[2])});
     QCOMPARE(child<QLabel>(window.get(), "ClientDebtOrdersCaption")->text(),
              QStringLiteral("Заказы: АО «Вектор», Евро"));
 
@@ -164,6 +169,52 @@ private Q_SLOTS:
     QVERIFY(child<QLabel>(window.get(), "ClientDebtsTotal")
                 ->text()
                 .startsWith(QStringLiteral("Итого по курсу на 20.03.2026: 1\u00A0300,00 руб. + 1\u00A0150,00 Евро\n")));
+  }
+
+  // At login the panel "Документы и оплаты" shows what is due, by kind; a
+  // line opens its order, and what was settled there leaves the panel.
+  void remindersPanelAtLogin() {
+    Debts d;
+    auto* panel = d.main->findChild<QDockWidget*>(QStringLiteral("RemindersPanel"));
+    QVERIFY(panel);
+    QVERIFY(panel->isVisibleTo(d.main.get()));
+    QCOMPARE(panel->windowTitle(), QStringLiteral("Документы и оплаты"));
+    auto* list = child<QTreeWidget>(d.main.get(), "ReminderList");
+    const auto groups = [list] {
+      QStringList out;
+      for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        if (!list->topLevelItem(i)->isHidden())
+          out.append(list->topLevelItem(i)->text(0));
+      }
+      return out;
+    };
+    QCOMPARE(groups(), (QStringList{"Не получены оригиналы от исполнителей: 3", "Просрочена оплата клиентами: 3",
+                                    "Оплатить исполнителям на этой неделе: 1"}));
+    QTreeWidgetItem* originals = list->topLevelItem(0)->child(0);
+    QCOMPARE(originals->text(0),
+             QStringLiteral("Заказ № %1: оригиналы от ООО «Трансавто» не получены, выгрузка 04.03.2026 (16 дн. назад)")
+                 .arg(d.ids[0]));
+    QCOMPARE(list->topLevelItem(1)->child(0)->text(0),
+             QStringLiteral("Заказ № %1: ООО «Ромашка», срок оплаты 04.03.2026, просрочено 16 дн., долг 1\u00A0150,00 "
+                            "Рубль")
+                 .arg(d.ids[0]));
+    QCOMPARE(list->topLevelItem(2)->child(0)->text(0),
+             QStringLiteral("Заказ № %1: ООО «Трансавто», срок оплаты 04.03.2026 (просрочено 16 дн.), к оплате 900,00 "
+                            "Рубль")
+                 .arg(d.ids[0]));
+
+    qint64 opened = 0;
+    NextModal editor([&](QDialog* dialog) {
+      opened = qobject_cast<OrderEditor*>(dialog)->orderId();
+      child<QCheckBox>(dialog, "OriginalsReceived")->click();
+      click(dialog, "OKBtn");
+    });
+    Q_EMIT list->itemActivated(originals, 0);
+    QCOMPARE(opened, d.ids[0]);
+    QVERIFY(!editor.leftOpen());
+    QCOMPARE(groups().first(), QStringLiteral("Не получены оригиналы от исполнителей: 2"));
+    // A group's title opens nothing.
+    Q_EMIT list->itemActivated(list->topLevelItem(0), 0);
   }
 
   // A double click opens the order on its payment page, as the payment

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace vh;
@@ -241,6 +242,54 @@ private Q_SLOTS:
     QCOMPARE(names->count(), 0);
     QCOMPARE(actionsSince(session.data(), mark),
              (QStringList{"Редактирование заказчика Петров Павел (Альфа)", "Удаление заказчика Петров Павел (Альфа)"}));
+  }
+
+  // The client's payment terms and credit limit are stored with him, in the
+  // tab order after his details, and journalled only when they change.
+  void paymentTermsAreStoredWithTheClient() {
+    test::TestSession session;
+    test::RecordingMessages messages;
+    session.data().exec(QStringLiteral("INSERT INTO Группы (Наименование) VALUES ('Оптовики')"));
+    const qint64 id = addClient(session.data(), QStringLiteral("Альфа"), QStringLiteral("Петров Пётр"));
+    const qint64 mark = session.data().count("Протокол");
+    ClientEditor editor(session.context());
+    editor.prepare(Mode::Edit, QStringLiteral("Редактирование Клиента"), QStringLiteral("Сохранить"));
+    QVERIFY(editor.load(QStringLiteral("Альфа")));
+    // Between the requisites and OK.
+    auto* limit = child<QWidget>(&editor, "CreditLimit");
+    QWidget* next = limit->nextInFocusChain();
+    while (!(next->focusPolicy() & Qt::TabFocus) || limit->isAncestorOf(next))
+      next = next->nextInFocusChain();
+    QCOMPARE(next, child<QWidget>(&editor, "OKBtn"));
+    child<QComboBox>(&editor, "ClientGroup")->setCurrentIndex(0);
+    child<QSpinBox>(&editor, "PaymentDays")->setValue(15);
+    child<QComboBox>(&editor, "PaymentDayKind")->setCurrentIndex(1);
+    child<QComboBox>(&editor, "PaymentEvent")->setCurrentIndex(2);
+    child<QDoubleSpinBox>(&editor, "CreditLimit")->setValue(500000);
+    child(&editor, "OKBtn")->click();
+    QVERIFY(messages.shown.isEmpty());
+    const auto stored = [&](const char* column) {
+      return session.data().scalar(QStringLiteral("SELECT %1 FROM Клиенты WHERE ID=:c").arg(QString::fromUtf8(column)),
+                                   {{"c", id}});
+    };
+    QCOMPARE(stored("ДнейОплаты").toInt(), 15);
+    QVERIFY(stored("БанковскиеДни").toBool());
+    QCOMPARE(stored("СобытиеОплаты").toInt(), 2);
+    QCOMPARE(stored("КредитныйЛимит").toDouble(), 500000.0);
+    QCOMPARE(actionsSince(session.data(), mark),
+             (QStringList{"Редактирование Клиента Альфа",
+                          "Условия оплаты Клиента Альфа: 15 банковских дней от получения оригиналов, кредитный "
+                          "лимит 500\u00A0000,00 руб."}));
+
+    // Read back; saved unchanged, the terms write nothing.
+    ClientEditor again(session.context());
+    again.prepare(Mode::Edit, QStringLiteral("Редактирование Клиента"), QStringLiteral("Сохранить"));
+    QVERIFY(again.load(QStringLiteral("Альфа")));
+    QCOMPARE(child<QSpinBox>(&again, "PaymentDays")->value(), 15);
+    QCOMPARE(child<QComboBox>(&again, "PaymentEvent")->currentIndex(), 2);
+    const qint64 before = session.data().count("Протокол");
+    child(&again, "OKBtn")->click();
+    QCOMPARE(actionsSince(session.data(), before), QStringList{"Редактирование Клиента Альфа"});
   }
 
   // After "Правка" the groups are read again and none is chosen.

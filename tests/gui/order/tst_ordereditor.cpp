@@ -1,6 +1,7 @@
 #include "core/common/clock.h"
 #include "core/db/database.h"
 #include "core/db/enginefailure.h"
+#include "core/directories/paymenttermsrepository.h"
 #include "core/journal/journalwriter.h"
 #include "core/order/orderrepository.h"
 #include "gui/common/comboutil.h"
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStringListModel>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -557,6 +559,99 @@ private Q_SLOTS:
     QCOMPARE(e.column(id, "НачалоЗаказа").toString(), QStringLiteral("2026-03-02 09:41:00"));
     QCOMPARE(e.lastAction(), QStringLiteral("Создание заказа № %1").arg(id));
     QCOMPARE(e.session.data().count("Расходные", "Заявка_ID=:id", {{"id", id}}), 1);
+  }
+
+  // A party chosen brings its payment terms, which the order may change;
+  // the documents page shows the due date they give and lists the
+  // carrier's documents, all stored with the order.
+  void paymentTermsAndDocumentsOfAnOrder() {
+    Editor e;
+    JournalWriter journal(e.session.db(), QStringLiteral("Administrator"));
+    PaymentTermsRepository terms(e.session.db());
+    VH_VERIFY_OK(terms.store(PaymentSide::Client, e.fixture.clientId, u8(Fixture::kClient),
+                             {{10, true, TermEvent::Invoice}, 0_money}, journal));
+    VH_VERIFY_OK(terms.store(PaymentSide::Carrier, e.fixture.carrierId, u8(Fixture::kCarrier),
+                             {{5, false, TermEvent::Originals}, Money()}, journal));
+    QVERIFY(e.form->prepareNewOrder());
+    QCOMPARE(e.get<QSpinBox>("ClientPaymentDays")->value(), 0);
+    e.fillNewOrder();
+    QCOMPARE(e.get<QSpinBox>("ClientPaymentDays")->value(), 10);
+    QCOMPARE(e.combo("ClientPaymentDayKind")->currentText(), QStringLiteral("банковских дней"));
+    QCOMPARE(e.combo("ClientPaymentEvent")->currentText(), QStringLiteral("от даты счета"));
+    QCOMPARE(e.get<QSpinBox>("WorkerPaymentDays")->value(), 5);
+    QCOMPARE(e.combo("WorkerPaymentEvent")->currentText(), QStringLiteral("от получения оригиналов"));
+    QCOMPARE(e.get<QLabel>("ClientDueDate")->text(), QStringLiteral("не определен: нет даты счета"));
+    QCOMPARE(e.get<QLabel>("WorkerDueDate")->text(), QStringLiteral("не определен: оригиналы не получены"));
+
+    // Invoiced today, a Monday: ten banking days are two weeks.
+    e.get<QCheckBox>("ClientInvoiceDate")->click();
+    QCOMPARE(e.get<QDateEdit>("ClientInvoiceDateDate")->date(), kNow.date());
+    QCOMPARE(e.get<QLabel>("ClientDueDate")->text(), QStringLiteral("16.03.2026"));
+    // This order is paid three banking days after the invoice.
+    e.get<QSpinBox>("ClientPaymentDays")->setValue(3);
+    QCOMPARE(e.get<QLabel>("ClientDueDate")->text(), QStringLiteral("05.03.2026"));
+
+    // A document without a number is refused; one with it is listed.
+    e.combo("WorkerDocumentKind")->setCurrentText(QStringLiteral("УПД"));
+    e.get<QPushButton>("AddWorkerDocumentBtn")->click();
+    QCOMPARE(e.messages.texts().last(), QStringLiteral("Укажите вид и номер документа исполнителя."));
+    e.get<QLineEdit>("WorkerDocumentNumber")->setText(QStringLiteral("15"));
+    e.get<QDateEdit>("WorkerDocumentDate")->setDate(QDate(2026, 3, 1));
+    e.money("WorkerDocumentAmount")->setValue(90000);
+    e.combo("WorkerDocumentVat")->setCurrentText(QStringLiteral("НДС 20%"));
+    e.get<QPushButton>("AddWorkerDocumentBtn")->click();
+    auto* documents = e.get<QTableWidget>("WorkerDocuments");
+    QCOMPARE(documents->rowCount(), 1);
+    QCOMPARE(documents->item(0, 4)->text(), QStringLiteral("НДС 20%"));
+
+    QVERIFY(e.save());
+    const qint64 id = e.form->orderId();
+    QCOMPARE(e.column(id, "ДнейОплатыКлиента").toInt(), 3);
+    QCOMPARE(e.column(id, "СрокОплатыКлиента").toDateTime(), QDate(2026, 3, 5).startOfDay());
+    QVERIFY(e.column(id, "СрокОплатыИсполнителю").isNull());
+    QCOMPARE(e.session.data()
+                 .scalar("SELECT Номер FROM ДокументыИсполнителя WHERE Заявка_ID=:id AND Вид='УПД'", {{"id", id}})
+                 .toString(),
+             QStringLiteral("15"));
+    // The client's own terms stay as they were.
+    QCOMPARE(terms.read(PaymentSide::Client, e.fixture.clientId)->terms.days, 10);
+
+    // Opened again, the order shows its own terms and documents.
+    OrderEditor again(e.session.context());
+    QVERIFY(again.loadOrder(id, OrderEditor::Opening::Edit));
+    QCOMPARE(again.findChild<QSpinBox*>(QStringLiteral("ClientPaymentDays"))->value(), 3);
+    QCOMPARE(again.findChild<QTableWidget*>(QStringLiteral("WorkerDocuments"))->rowCount(), 1);
+    QVERIFY(again.findChild<QCheckBox*>(QStringLiteral("ClientInvoiceDate"))->isChecked());
+  }
+
+  // A new order of a client over his credit limit, or late with a payment,
+  // is saved only after the warning is answered "Да".
+  void creditWarningBeforeANewOrder() {
+    Editor e;
+    JournalWriter journal(e.session.db(), QStringLiteral("Administrator"));
+    VH_VERIFY_OK(PaymentTermsRepository(e.session.db())
+                     .store(PaymentSide::Client, e.fixture.clientId, u8(Fixture::kClient),
+                            {{5, false, TermEvent::Unloading}, 2000_money}, journal));
+    OrderInput owed = e.fixture.order();
+    owed.end = kNow.addDays(-10);
+    setTerms(owed, PaymentSide::Client, {5, false, TermEvent::Unloading});
+    e.storeOrder(owed);
+    const qint64 before = e.session.data().count("Заявки");
+
+    QVERIFY(e.form->prepareNewOrder());
+    e.fillNewOrder(); // 1000 roubles, with the 1150 owed: 2150
+    e.messages.answers = {QMessageBox::No};
+    QVERIFY(!e.save());
+    QCOMPARE(e.messages.last().caption, QStringLiteral("Предупреждение"));
+    QCOMPARE(e.messages.last().text,
+             QStringLiteral("Клиент «ООО «Ромашка»»:\n"
+                            "долг с этим заказом 2\u00A0150,00 руб. больше кредитного лимита 2\u00A0000,00 руб.\n"
+                            "просрочена оплата: 1 заказ на 1\u00A0150,00 Рубль, до 5 дн.\n\n"
+                            "Все равно сохранить заказ?"));
+    QCOMPARE(e.session.data().count("Заявки"), before);
+    e.messages.answers = {QMessageBox::Yes};
+    QVERIFY(e.save());
+    QCOMPARE(e.session.data().count("Заявки"), before + 1);
   }
 
   // The source decides which of the extra field's rows is stored; a channel
