@@ -88,6 +88,7 @@ const QList<CatalogueSection>& commandCatalogue() {
            {QStringLiteral("TotalPriceBtn"), QStringLiteral("Счет")},
            {QStringLiteral("ExcelReportBtn"), QStringLiteral("Выгрузка сводного отчета")},
            {QStringLiteral("DebtsBtn"), QStringLiteral("Задолженность")},
+           {QStringLiteral("AnalyticsBtn"), QStringLiteral("Аналитика и бонусы менеджеров")},
        }},
       {QStringLiteral("Управление и администрирование"),
        {

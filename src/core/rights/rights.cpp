@@ -95,6 +95,7 @@ const QList<KeyTargets>& catalogue() {
       {QStringLiteral("TotalPriceBtn"), removes({"TotalPriceBtn"})},
       {QStringLiteral("ExcelReportBtn"), removes({"ExcelReportBtn"})},
       {QStringLiteral("DebtsBtn"), removes({"DebtsBtn"})},
+      {QStringLiteral("AnalyticsBtn"), removes({"AnalyticsBtn"})},
       {QStringLiteral("StatusManager"),
        removes({"StatusManagerBtn"}) + one("TUserEditForm", "StatusManagerBtn", RightEffect::ShowWhenAllowed)},
       {QStringLiteral("StatusManagerDelete"), one("TStatusManagerForm", "DeleteBtn", RightEffect::HideWhenDenied)},
