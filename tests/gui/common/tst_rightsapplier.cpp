@@ -136,12 +136,12 @@ private Q_SLOTS:
   void everyCommandKeyHasTargets_data() {
     QTest::addColumn<QString>("key");
     for (const char* key :
-         {"SourceManager",   "SourceManagerDelete", "GroupManager",   "CommandManager",    "TarifManagerBtn",
-          "ExpensesManager", "CurrencyManagerBtn",  "FirmManagerBtn", "ClientManager",     "ClientManagerDelete",
-          "WorkerManager",   "WorkerManagerDelete", "OrderEditor",    "OrderDelete",       "PaymentEditor",
-          "GoToDone",        "WordReportBtn",       "TotalPriceBtn",  "ExcelReportBtn",    "DebtsBtn",
-          "StatusManager",   "StatusManagerDelete", "UserManager",    "UserManagerDelete", "DBManager",
-          "_ClientName",     "_WorkerRUBSumm"})
+         {"SourceManager",   "SourceManagerDelete", "GroupManager",        "CommandManager", "TarifManagerBtn",
+          "ExpensesManager", "CurrencyManagerBtn",  "FirmManagerBtn",      "ClientManager",  "ClientManagerDelete",
+          "WorkerManager",   "WorkerManagerDelete", "OrderEditor",         "OrderDelete",    "PaymentEditor",
+          "GoToDone",        "WordReportBtn",       "TotalPriceBtn",       "ExcelReportBtn", "DebtsBtn",
+          "AnalyticsBtn",    "StatusManager",       "StatusManagerDelete", "UserManager",    "UserManagerDelete",
+          "DBManager",       "_ClientName",         "_WorkerRUBSumm"})
       QTest::newRow(key) << QString::fromLatin1(key);
   }
   void everyCommandKeyHasTargets() {
