@@ -8,6 +8,7 @@
 #include "gui/app/appcontext.h"
 #include "gui/common/dialogs.h"
 #include "gui/common/messages.h"
+#include "gui/common/reportwidgets.h"
 #include "gui/documents/documentjob.h"
 
 #ifdef VERHOLM_HAS_CHARTS
@@ -22,11 +23,9 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -42,31 +41,6 @@ constexpr PeriodPreset kPresets[] = {PeriodPreset::ThisMonth, PeriodPreset::Last
                                      PeriodPreset::ThisYear, PeriodPreset::Last12Months};
 // The preset entry that stands for dates typed by the user.
 constexpr int kOwnDates = -1;
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QLatin1String(name));
-  button->setAutoDefault(false);
-  return button;
-}
-
-QTableView* makeTable(QWidget* parent, const char* name, QAbstractItemModel* model) {
-  auto* view = new QTableView(parent);
-  view->setObjectName(QLatin1String(name));
-  view->setModel(model);
-  view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->setSelectionMode(QAbstractItemView::SingleSelection);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view->setAlternatingRowColors(true);
-  view->setWordWrap(false);
-  view->verticalHeader()->hide();
-  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
-  QHeaderView* header = view->horizontalHeader();
-  header->setSectionResizeMode(QHeaderView::ResizeToContents);
-  header->setSectionResizeMode(0, QHeaderView::Stretch);
-  header->setHighlightSections(false);
-  return view;
-}
 
 QDateEdit* makeDate(QWidget* parent, const char* name) {
   auto* edit = new QDateEdit(parent);
@@ -136,7 +110,7 @@ AnalyticsWindow::AnalyticsWindow(AppContext& context, OrderLister listOrders, QW
   criteria->addStretch(1);
 
   m_model = new AnalyticsModel(this);
-  m_table = makeTable(this, "AnalyticsTable", m_model);
+  m_table = makeReportTable(this, QStringLiteral("AnalyticsTable"), m_model, 0);
   m_table->setToolTip(QStringLiteral("Двойной щелчок по строке показывает ее заказы в реестре"));
   m_note = makeNote(this, "AnalyticsNote");
   auto* tablePage = new QWidget(this);
@@ -147,7 +121,7 @@ AnalyticsWindow::AnalyticsWindow(AppContext& context, OrderLister listOrders, QW
 
   m_bonusModel = new BonusModel(this);
   m_bonusModel->setRatesEditable(m_context.session().rights.commandAllowed(kRateRight));
-  m_bonusTable = makeTable(this, "BonusTable", m_bonusModel);
+  m_bonusTable = makeReportTable(this, QStringLiteral("BonusTable"), m_bonusModel, 0);
   m_bonusTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   m_bonusNote = makeNote(this, "BonusNote");
   auto* bonusRule = new QLabel(QStringLiteral("Бонус менеджера: его процент от маржи заказов, которые он оформил и "
@@ -170,7 +144,7 @@ AnalyticsWindow::AnalyticsWindow(AppContext& context, OrderLister listOrders, QW
   chartView->setObjectName(QStringLiteral("AnalyticsChart"));
   chartView->setRenderHint(QPainter::Antialiasing);
   m_chartView = chartView;
-  QPushButton* saveChart = makeButton(this, "SaveChartBtn", QStringLiteral("Сохранить как PNG..."));
+  QPushButton* saveChart = makeReportButton(this, "SaveChartBtn", QStringLiteral("Сохранить как PNG..."));
   connect(saveChart, &QPushButton::clicked, this, &AnalyticsWindow::saveChart);
   auto* chartPage = new QWidget(this);
   chartPage->setObjectName(QStringLiteral("ChartPage"));
@@ -184,25 +158,11 @@ AnalyticsWindow::AnalyticsWindow(AppContext& context, OrderLister listOrders, QW
 #endif
   m_pages->addTab(bonusPage, QStringLiteral("Бонусы менеджеров"));
 
-  QPushButton* exportButton = makeButton(this, "ExportBtn", QStringLiteral("Экспорт в Excel"));
-  QPushButton* refreshButton = makeButton(this, "RefreshBtn", QStringLiteral("Обновить"));
-  refreshButton->setToolTip(QStringLiteral("Обновить (F5)"));
-  QPushButton* closeButton = makeButton(this, "CloseBtn", QStringLiteral("Закрыть"));
-  connect(exportButton, &QPushButton::clicked, this, &AnalyticsWindow::exportSheet);
-  connect(refreshButton, &QPushButton::clicked, this, &AnalyticsWindow::refresh);
-  connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-  auto* refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
-  connect(refreshKey, &QShortcut::activated, this, &AnalyticsWindow::refresh);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(exportButton);
-  buttons->addWidget(refreshButton);
-  buttons->addStretch(1);
-  buttons->addWidget(closeButton);
-
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(criteria);
   layout->addWidget(m_pages, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(makeReportButtons(
+      this, [this] { exportSheet(); }, [this] { refresh(); }, [this] { reject(); }));
 
   // Typed dates settle before the figures are read again, not at every digit.
   m_datesSettle = new QTimer(this);
