@@ -93,7 +93,8 @@ Result<QByteArray> writeAnalyticsSheet(const AnalyticsSheet& content) {
   for (int c = 0; c < columns; ++c)
     sheet.text(kHeadRow, c + 1, titles[c], head);
   widths[0] = 24;
-  widths[3] = 16;
+  widths[3] = 20;
+  widths[6] = 14;
   sheet.rowHeight(kHeadRow, XlsxSheet::linesHeight(2));
 
   // The charts' groups are written first, in the charts' order, so that

@@ -2,6 +2,7 @@
 
 #include "core/analytics/analyticssheet.h"
 #include "core/common/clock.h"
+#include "core/order/orderevents.h"
 #include "core/register/periodpreset.h"
 #include "gui/analytics/analyticsmodel.h"
 #include "gui/analytics/bonusmodel.h"
@@ -164,17 +165,24 @@ AnalyticsWindow::AnalyticsWindow(AppContext& context, OrderLister listOrders, QW
   layout->addLayout(makeReportButtons(
       this, [this] { exportSheet(); }, [this] { refresh(); }, [this] { reject(); }));
 
-  // Typed dates settle before the figures are read again, not at every digit.
-  m_datesSettle = new QTimer(this);
-  m_datesSettle->setSingleShot(true);
-  m_datesSettle->setInterval(400);
-  connect(m_datesSettle, &QTimer::timeout, this, &AnalyticsWindow::refresh);
+  // Typed dates settle before the figures are read again, not at every digit;
+  // a burst of saved orders is read once.
+  m_reloadLater = new QTimer(this);
+  m_reloadLater->setSingleShot(true);
+  m_reloadLater->setInterval(400);
+  connect(m_reloadLater, &QTimer::timeout, this, &AnalyticsWindow::refresh);
   connect(m_preset, &QComboBox::currentIndexChanged, this, &AnalyticsWindow::presetChosen);
   connect(m_from, &QDateEdit::dateChanged, this, &AnalyticsWindow::datesEdited);
   connect(m_to, &QDateEdit::dateChanged, this, &AnalyticsWindow::datesEdited);
   connect(m_grouping, &QComboBox::currentIndexChanged, this, &AnalyticsWindow::refresh);
   connect(m_table, &QTableView::doubleClicked, this, &AnalyticsWindow::listOrders);
   connect(m_bonusModel, &BonusModel::rateTyped, this, &AnalyticsWindow::storeRate);
+  // The figures follow the orders while the window is open beside the register.
+  OrderEvents& events = m_context.orderEvents();
+  for (const auto signal : {&OrderEvents::directoriesChanged, &OrderEvents::changedElsewhere})
+    connect(&events, signal, this, &AnalyticsWindow::ordersChanged);
+  connect(&events, &OrderEvents::orderSaved, this, &AnalyticsWindow::ordersChanged);
+  connect(&events, &OrderEvents::orderRemoved, this, &AnalyticsWindow::ordersChanged);
 
   presetChosen();
 }
@@ -207,11 +215,16 @@ void AnalyticsWindow::datesEdited() {
   m_preset->blockSignals(true);
   m_preset->setCurrentIndex(m_preset->findData(kOwnDates));
   m_preset->blockSignals(false);
-  m_datesSettle->start();
+  m_reloadLater->start();
+}
+
+void AnalyticsWindow::ordersChanged() {
+  if (isVisible())
+    m_reloadLater->start();
 }
 
 void AnalyticsWindow::refresh() {
-  m_datesSettle->stop();
+  m_reloadLater->stop();
   const Period p = period();
   const Grouping g = grouping();
   if (p.from > p.to) {

@@ -45,6 +45,7 @@ public:
 private:
   void presetChosen();
   void datesEdited();
+  void ordersChanged();
   void listOrders(const QModelIndex& index);
   void storeRate(qint64 userId, const QString& text);
   void exportSheet();
@@ -66,7 +67,7 @@ private:
   QWidget* m_chartView = nullptr; // a QChartView where charts are built in
   AnalyticsModel* m_model = nullptr;
   BonusModel* m_bonusModel = nullptr;
-  QTimer* m_datesSettle = nullptr;
+  QTimer* m_reloadLater = nullptr;
   Grouping m_shownGrouping = Grouping::Month; // the grouping of the rows shown
   bool m_settingDates = false;
 };

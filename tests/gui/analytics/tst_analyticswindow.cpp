@@ -189,6 +189,18 @@ private Q_SLOTS:
              QStringLiteral("За период с 01.04.2026 по 30.04.2026 заказов нет."));
   }
 
+  // An order saved while the window is open shows in it shortly after.
+  void followsSavedOrders() {
+    Analytics a;
+    AnalyticsWindow* window = a.open();
+    QCOMPARE(window->model().rows().first().orders, 3);
+    JournalWriter journal(a.session.db(), QStringLiteral("Administrator"));
+    OrderInput order = a.fixture.order();
+    const qint64 id = *OrderRepository(a.session.db()).insert(order, a.session.data().adminId(), journal);
+    Q_EMIT a.session.context().orderEvents().orderSaved(id, true);
+    QTRY_COMPARE(window->model().rows().first().orders, 4);
+  }
+
   void doubleClickListsTheGroupsOrders() {
     Analytics a;
     AnalyticsWindow* window = a.open();
