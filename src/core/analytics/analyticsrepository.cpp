@@ -22,7 +22,9 @@ const QString kLatestRates =
     QStringLiteral("SELECT Валюты.ID, CAST(ROUND(CASE WHEN COALESCE(trim(Валюты.Код), '')='' THEN 1 ELSE COALESCE("
                    "(SELECT CASE WHEN КурсыВалют.Курс>0 THEN КурсыВалют.Курс END FROM КурсыВалют "
                    "WHERE КурсыВалют.Валюта_ID=Валюты.ID ORDER BY КурсыВалют.Дата DESC LIMIT 1), "
-                   "CASE WHEN Валюты.Курс>0 THEN Валюты.Курс END) END*1000000) AS BIGINT) AS Курс FROM Валюты");
+                   "CASE WHEN Валюты.Курс>0 THEN Валюты.Курс END) END*1000000) AS BIGINT) AS Курс FROM Валюты "
+                   // Grouped, the few rates are worked out once, not again for every order.
+                   "GROUP BY Валюты.ID");
 
 // What one side of an order comes to in kopecks: the rouble amounts of its
 // payments, and what is still to pay at the latest rate, rounded half up as
@@ -37,33 +39,34 @@ QString sideKopecks(const Dialect& d, const QString& due, const QString& paid, c
 }
 
 // Each order meeting the condition with what it earns (Выручка, Затраты in
-// kopecks) and whether its client has paid it in full. The payments are
-// summed once per order, only for the orders the condition keeps.
+// kopecks) and whether its client has paid it in full. Each order's payments
+// are summed as it is read, through the payments' index: no look-up table of
+// every order's payments is built.
 QString orderFigures(const Dialect& d, const QString& condition) {
+  const auto paid = [](int side, const char* column) {
+    return QStringLiteral("sum(CASE WHEN Платежи.Сторона=%1 THEN Платежи.%2 END)")
+        .arg(side)
+        .arg(QString::fromUtf8(column));
+  };
   return QStringLiteral(
-             "SELECT Заявки.ID, Заявки.Creator_ID, Заявки.Клиент_ID, Заявки.Исполнитель_ID, Заявки.ТипТС_ID, "
-             "Заявки.Маршрут, Заявки.НачалоЗаказа, "
+             "SELECT o.ID, o.Creator_ID, o.Клиент_ID, o.Исполнитель_ID, o.ТипТС_ID, o.Маршрут, o.НачалоЗаказа, "
              "%1 AS Выручка, %2 AS Затраты, "
-             "CASE WHEN p.Заявка_ID IS NOT NULL AND p.КлиентПлатежей>0 AND %3>=%4 THEN 1 ELSE 0 END AS Оплачен\n"
-             "FROM Заявки\n"
-             "LEFT JOIN (SELECT Платежи.Заявка_ID, "
-             "sum(CASE WHEN Платежи.Сторона=0 THEN 1 ELSE 0 END) AS КлиентПлатежей, "
-             "sum(CASE WHEN Платежи.Сторона=0 THEN Платежи.Сумма ELSE 0 END) AS КлиентСумма, "
-             "sum(CASE WHEN Платежи.Сторона=0 THEN Платежи.СуммаРуб ELSE 0 END) AS КлиентРуб, "
-             "sum(CASE WHEN Платежи.Сторона=1 THEN Платежи.Сумма ELSE 0 END) AS ИсполнительСумма, "
-             "sum(CASE WHEN Платежи.Сторона=1 THEN Платежи.СуммаРуб ELSE 0 END) AS ИсполнительРуб "
-             "FROM Платежи WHERE Платежи.Заявка_ID IN (SELECT Заявки.ID FROM Заявки WHERE %5) "
-             "GROUP BY Платежи.Заявка_ID) p ON p.Заявка_ID=Заявки.ID\n"
-             "LEFT JOIN (%6) rc ON rc.ID=Заявки.Валюта_ID\n"
-             "LEFT JOIN (%6) rw ON rw.ID=CASE WHEN Заявки.ВалютаИсполнителя_ID=0 THEN Заявки.Валюта_ID "
-             "ELSE Заявки.ВалютаИсполнителя_ID END\n"
-             "WHERE %5")
-      .arg(sideKopecks(d, QStringLiteral("Заявки.Сумма"), QStringLiteral("p.КлиентСумма"),
-                       QStringLiteral("p.КлиентРуб"), QStringLiteral("rc.Курс")),
-           sideKopecks(d, QStringLiteral("Заявки.СтавкаИсполнителю"), QStringLiteral("p.ИсполнительСумма"),
-                       QStringLiteral("p.ИсполнительРуб"), QStringLiteral("rw.Курс")),
-           d.minorUnits(QStringLiteral("COALESCE(p.КлиентСумма, 0)")), d.minorUnits(QStringLiteral("Заявки.Сумма")),
-           condition, kLatestRates);
+             "CASE WHEN o.КлиентПлатежей>0 AND %3>=%4 THEN 1 ELSE 0 END AS Оплачен\n"
+             "FROM (SELECT Заявки.ID, Заявки.Creator_ID, Заявки.Клиент_ID, Заявки.Исполнитель_ID, Заявки.ТипТС_ID, "
+             "Заявки.Маршрут, Заявки.НачалоЗаказа, Заявки.Сумма, Заявки.СтавкаИсполнителю, Заявки.Валюта_ID, "
+             "CASE WHEN Заявки.ВалютаИсполнителя_ID=0 THEN Заявки.Валюта_ID ELSE Заявки.ВалютаИсполнителя_ID END "
+             "AS ВалютаИсполнителя_ID, "
+             "count(CASE WHEN Платежи.Сторона=0 THEN 1 END) AS КлиентПлатежей, %5 AS КлиентСумма, %6 AS КлиентРуб, "
+             "%7 AS ИсполнительСумма, %8 AS ИсполнительРуб\n"
+             "FROM Заявки LEFT JOIN Платежи ON Платежи.Заявка_ID=Заявки.ID WHERE %9 GROUP BY Заявки.ID) o\n"
+             "LEFT JOIN (%10) rc ON rc.ID=o.Валюта_ID\n"
+             "LEFT JOIN (%10) rw ON rw.ID=o.ВалютаИсполнителя_ID")
+      .arg(sideKopecks(d, QStringLiteral("o.Сумма"), QStringLiteral("o.КлиентСумма"), QStringLiteral("o.КлиентРуб"),
+                       QStringLiteral("rc.Курс")),
+           sideKopecks(d, QStringLiteral("o.СтавкаИсполнителю"), QStringLiteral("o.ИсполнительСумма"),
+                       QStringLiteral("o.ИсполнительРуб"), QStringLiteral("rw.Курс")),
+           d.minorUnits(QStringLiteral("COALESCE(o.КлиентСумма, 0)")), d.minorUnits(QStringLiteral("o.Сумма")),
+           paid(0, "Сумма"), paid(0, "СуммаРуб"), paid(1, "Сумма"), paid(1, "СуммаРуб"), condition, kLatestRates);
 }
 
 // The sums over orders f, leaving out those whose roubles are not known.
@@ -168,7 +171,11 @@ Result<QList<AnalyticsRow>> AnalyticsRepository::rows(Grouping grouping, const P
     const Dialect& d = m_db.dialect();
     const GroupingColumns c = columnsOf(grouping);
     const QString column = QStringLiteral("f.") + QString::fromUtf8(c.column);
-    const QString key = grouping == Grouping::Month ? d.monthOf(column) : column;
+    // "+0" keeps SQLite from walking the orders in the order of an index of
+    // the key, which reads them in random order.
+    const QString key = grouping == Grouping::Month ? d.monthOf(column)
+                        : c.table                   ? column + QStringLiteral("+0")
+                                                    : column;
     QString name = QStringLiteral("g.Ключ");
     QString join;
     if (c.table) {
