@@ -176,7 +176,9 @@ AnalyticsWindow::AnalyticsWindow(AppContext& context, OrderLister listOrders, QW
   connect(m_to, &QDateEdit::dateChanged, this, &AnalyticsWindow::datesEdited);
   connect(m_grouping, &QComboBox::currentIndexChanged, this, &AnalyticsWindow::refresh);
   connect(m_table, &QTableView::doubleClicked, this, &AnalyticsWindow::listOrders);
-  connect(m_bonusModel, &BonusModel::rateTyped, this, &AnalyticsWindow::storeRate);
+  // Queued: the rate is stored and the page read again once the cell's editor
+  // has let go of the model.
+  connect(m_bonusModel, &BonusModel::rateTyped, this, &AnalyticsWindow::storeRate, Qt::QueuedConnection);
   // The figures follow the orders while the window is open beside the register.
   OrderEvents& events = m_context.orderEvents();
   for (const auto signal : {&OrderEvents::directoriesChanged, &OrderEvents::changedElsewhere})

@@ -229,13 +229,13 @@ private Q_SLOTS:
     QVERIFY(bonuses.flags(rate) & Qt::ItemIsEditable);
     QVERIFY(bonuses.setData(rate, QStringLiteral("10"), Qt::EditRole));
     // Only the order paid in full in March counts: 1150 - 900.
-    QCOMPARE(rowTexts(&bonuses).first(), QStringLiteral("Administrator|10,00|1|250,00|25,00"));
+    QTRY_COMPARE(rowTexts(&bonuses).first(), QStringLiteral("Administrator|10,00|1|250,00|25,00"));
     QCOMPARE(a.session.data().scalar("SELECT Действие FROM Протокол ORDER BY ID DESC").toString(),
              QStringLiteral("Изменение процента бонуса: Administrator, 10,00 %"));
 
     QVERIFY(bonuses.setData(bonuses.index(0, BonusModel::ColRate), QStringLiteral("сто"), Qt::EditRole));
-    QCOMPARE(a.messages.texts(),
-             QStringList{QStringLiteral("Процент бонуса — число от 0 до 100, например 5 или 7,5.")});
+    QTRY_COMPARE(a.messages.texts(),
+                 QStringList{QStringLiteral("Процент бонуса — число от 0 до 100, например 5 или 7,5.")});
     QCOMPARE(bonuses.cellText(0, BonusModel::ColRate), QStringLiteral("10,00"));
   }
 
