@@ -25,7 +25,7 @@ private Q_SLOTS:
         }
       }
     }
-    QCOMPARE(keys.size(), 32 + 25);
+    QCOMPARE(keys.size(), 32 + 26);
   }
 
   void kindsFollowTheKeys() {
@@ -55,7 +55,7 @@ private Q_SLOTS:
       for (const CatalogueSection& section : *catalogue)
         headings.append(section.heading + QString::number(section.rights.size()));
     }
-    QCOMPARE(headings, (QStringList{"Заказ20", "Оплата12", "Редакторы8", "Клиенты и Исполнители4", "Работа с заказами8",
+    QCOMPARE(headings, (QStringList{"Заказ20", "Оплата12", "Редакторы8", "Клиенты и Исполнители4", "Работа с заказами9",
                                     "Управление и администрирование5"}));
   }
 };

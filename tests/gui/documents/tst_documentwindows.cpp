@@ -110,7 +110,7 @@ private Q_SLOTS:
     QCOMPARE(actionTexts(reports->actions()),
              (QStringList{QStringLiteral("Заявка"), QStringLiteral("Счет"), QStringLiteral("|"),
                           QStringLiteral("Сводный отчет по выделенным заказам"), QStringLiteral("|"),
-                          QStringLiteral("Задолженность...")}));
+                          QStringLiteral("Задолженность..."), QStringLiteral("Аналитика...")}));
     QCOMPARE(office.command("WordReportBtn")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F2));
     QCOMPARE(office.command("TotalPriceBtn")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
     QCOMPARE(office.command("WordReportBtn")->toolTip(), QStringLiteral("Выгрузить заявку"));
