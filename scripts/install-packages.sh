@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6sql6-sqlite libqt6sql6-psql libqt6svg6
+  qt6-charts-dev libqt6charts6 libqt6opengl6-dev
   libsqlite3-dev libsodium-dev libcurl4-openssl-dev libpugixml-dev
   libxlsxwriter-dev libzip-dev libpq-dev
   fonts-dejavu-core

@@ -49,6 +49,8 @@ public:
   // An amount expression as a whole number of minor units (kopecks): sums of
   // it are exact on every engine, where a file's numbers would drift.
   virtual QString minorUnits(const QString& amount) const = 0;
+  // A date-time expression's month as the text "yyyy-MM".
+  virtual QString monthOf(const QString& dateTime) const = 0;
   // What kind of failure an error of this engine is, by the engine's own code.
   virtual EngineFailure classify(const QSqlError& error) const = 0;
   // Runs a read (positional parameters, values already as the engine stores

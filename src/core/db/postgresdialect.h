@@ -26,6 +26,9 @@ public:
   QString minorUnits(const QString& amount) const override {
     return QStringLiteral("CAST((%1)*100 AS BIGINT)").arg(amount);
   }
+  QString monthOf(const QString& dateTime) const override {
+    return QStringLiteral("to_char(%1, 'YYYY-MM')").arg(dateTime);
+  }
   EngineFailure classify(const QSqlError& error) const override;
   std::unique_ptr<RowCursor> openCursor(const QSqlDatabase& connection, const QString& sql,
                                         const QVariantList& values) const override;

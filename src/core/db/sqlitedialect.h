@@ -26,6 +26,7 @@ public:
   QString minorUnits(const QString& amount) const override {
     return QStringLiteral("CAST(ROUND((%1)*100) AS INTEGER)").arg(amount);
   }
+  QString monthOf(const QString& dateTime) const override { return QStringLiteral("substr(%1, 1, 7)").arg(dateTime); }
   EngineFailure classify(const QSqlError& error) const override;
   std::unique_ptr<RowCursor> openCursor(const QSqlDatabase& connection, const QString& sql,
                                         const QVariantList& values) const override;

@@ -136,7 +136,8 @@ XlsxSheet::XlsxSheet(const QString& name) {
     m_error = LXW_ERROR_CREATING_XLSX_FILE;
     return;
   }
-  m_sheet = workbook_add_worksheet(m_workbook, utf8(sheetName(name)).c_str());
+  m_name = sheetName(name);
+  m_sheet = workbook_add_worksheet(m_workbook, utf8(m_name).c_str());
   if (!m_sheet)
     m_error = LXW_ERROR_SHEETNAME_ALREADY_USED;
 }
@@ -274,6 +275,62 @@ void XlsxSheet::pageSetup(bool landscape) {
     worksheet_set_landscape(m_sheet);
   worksheet_set_margins(m_sheet, 0.6, 0.4, 0.6, 0.6);
   worksheet_fit_to_pages(m_sheet, 1, 0);
+}
+
+void XlsxSheet::chart(const SheetChart& spec) {
+  if (!m_sheet || spec.lastRow < spec.firstRow || spec.series.isEmpty())
+    return;
+  const uint8_t type = spec.kind == SheetChart::Kind::Line ? LXW_CHART_LINE : LXW_CHART_COLUMN;
+  lxw_chart* chart = workbook_add_chart(m_workbook, type);
+  if (!chart) {
+    check(LXW_ERROR_MEMORY_MALLOC_FAILED);
+    return;
+  }
+  const std::string sheet = utf8(m_name);
+  const lxw_row_t first = rowIndex(spec.firstRow), last = rowIndex(spec.lastRow);
+  for (const SheetChart::Series& s : spec.series) {
+    lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+    if (!series) {
+      check(LXW_ERROR_MEMORY_MALLOC_FAILED);
+      return;
+    }
+    chart_series_set_categories(series, sheet.c_str(), first, columnIndex(spec.categoryColumn), last,
+                                columnIndex(spec.categoryColumn));
+    chart_series_set_values(series, sheet.c_str(), first, columnIndex(s.column), last, columnIndex(s.column));
+    chart_series_set_name(series, utf8(s.name).c_str());
+    lxw_chart_fill fill{};
+    lxw_chart_line line{};
+    if (s.color >= 0) {
+      fill.color = lxw_color_t(s.color);
+      line.color = lxw_color_t(s.color);
+      if (spec.kind == SheetChart::Kind::Line)
+        chart_series_set_line(series, &line);
+      else
+        chart_series_set_fill(series, &fill);
+    }
+    if (!s.lossRows.isEmpty() && spec.kind != SheetChart::Kind::Line) {
+      // One point per row; a point without a fill keeps the series' own.
+      lxw_chart_fill red{};
+      red.color = 0xC62828;
+      std::vector<lxw_chart_point> points(size_t(spec.lastRow - spec.firstRow + 1));
+      std::vector<lxw_chart_point*> pointers;
+      for (size_t i = 0; i < points.size(); ++i) {
+        if (s.lossRows.contains(spec.firstRow + int(i)))
+          points[i].fill = &red;
+        pointers.push_back(&points[i]);
+      }
+      pointers.push_back(nullptr);
+      check(chart_series_set_points(series, pointers.data()));
+    }
+  }
+  chart_title_set_name(chart, utf8(spec.title).c_str());
+  chart_legend_set_position(chart, spec.series.size() > 1 ? LXW_CHART_LEGEND_BOTTOM : LXW_CHART_LEGEND_NONE);
+  if (!spec.valueFormat.isEmpty())
+    chart_axis_set_num_format(chart->y_axis, utf8(spec.valueFormat).c_str());
+  lxw_chart_options options{};
+  options.x_scale = 1.8;
+  options.y_scale = 1.4;
+  check(worksheet_insert_chart_opt(m_sheet, rowIndex(spec.anchorRow), columnIndex(spec.anchorColumn), chart, &options));
 }
 
 double XlsxSheet::fittingWidth(const QString& text, double pointSize, bool bold) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -33,6 +34,28 @@ struct CellStyle final {
   QString numberFormat;
 
   bool operator==(const CellStyle&) const = default;
+};
+
+// A chart drawn by the spreadsheet program itself over cells of the sheet,
+// so that it follows any change of them. Rows and columns count from 1.
+struct SheetChart final {
+  enum class Kind { Columns, Line };
+  struct Series {
+    QString name;
+    int column = 0;
+    int color = -1;           // 0xRRGGBB; -1: the program's own
+    QList<int> lossRows = {}; // rows whose value is drawn red: the losses
+  };
+
+  Kind kind = Kind::Columns;
+  QString title;
+  int firstRow = 0; // the categories and values, one row each
+  int lastRow = 0;
+  int categoryColumn = 1;
+  QList<Series> series;
+  QString valueFormat; // the value axis' number format; empty: general
+  int anchorRow = 1;   // the chart's top left cell
+  int anchorColumn = 1;
 };
 
 // A spreadsheet of one worksheet, written as .xlsx. Rows and columns count
@@ -64,6 +87,8 @@ public:
   void freezeRows(int rows);
   // A4, fitted to one page wide.
   void pageSetup(bool landscape);
+  // A native chart; a chart without rows is not drawn.
+  void chart(const SheetChart& chart);
 
   // The width, in the spreadsheet's character units, that shows text whole
   // at that size; the longest line counts. libxlsxwriter cannot autofit.
@@ -85,6 +110,7 @@ private:
   QString m_path;
   lxw_workbook* m_workbook = nullptr;
   lxw_worksheet* m_sheet = nullptr;
+  QString m_name; // the sheet's name as written, for the charts' ranges
   std::vector<std::pair<CellStyle, lxw_format*>> m_formats;
   int m_error = 0;
 };

@@ -12,6 +12,7 @@ std::pair<QDate, QDate> presetPeriod(PeriodPreset preset, const QDate& today) {
     return {quarterStart, quarterStart.addMonths(3).addDays(-1)};
   }
   case PeriodPreset::ThisYear: return {QDate(today.year(), 1, 1), QDate(today.year(), 12, 31)};
+  case PeriodPreset::Last12Months: return {monthStart.addMonths(-11), monthStart.addMonths(1).addDays(-1)};
   }
   return {today, today};
 }
@@ -22,6 +23,7 @@ QString presetCaption(PeriodPreset preset) {
   case PeriodPreset::LastMonth: return QStringLiteral("Прошлый месяц");
   case PeriodPreset::ThisQuarter: return QStringLiteral("Этот квартал");
   case PeriodPreset::ThisYear: return QStringLiteral("Этот год");
+  case PeriodPreset::Last12Months: return QStringLiteral("Последние 12 месяцев");
   }
   return {};
 }

@@ -90,6 +90,7 @@ const QList<CatalogueSection>& commandCatalogue() {
            {QStringLiteral("VatInvoiceBtn"), QStringLiteral("Счет-фактура")},
            {QStringLiteral("ExcelReportBtn"), QStringLiteral("Выгрузка сводного отчета")},
            {QStringLiteral("DebtsBtn"), QStringLiteral("Задолженность")},
+           {QStringLiteral("AnalyticsBtn"), QStringLiteral("Аналитика и бонусы менеджеров")},
        }},
       {QStringLiteral("Управление и администрирование"),
        {

@@ -97,6 +97,7 @@ const QList<KeyTargets>& catalogue() {
       {QStringLiteral("VatInvoiceBtn"), removes({"VatInvoiceBtn"})},
       {QStringLiteral("ExcelReportBtn"), removes({"ExcelReportBtn"})},
       {QStringLiteral("DebtsBtn"), removes({"DebtsBtn"})},
+      {QStringLiteral("AnalyticsBtn"), removes({"AnalyticsBtn"})},
       {QStringLiteral("StatusManager"),
        removes({"StatusManagerBtn"}) + one("TUserEditForm", "StatusManagerBtn", RightEffect::ShowWhenAllowed)},
       {QStringLiteral("StatusManagerDelete"), one("TStatusManagerForm", "DeleteBtn", RightEffect::HideWhenDenied)},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/result.h"
+#include "core/register/registerrepository.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -41,6 +42,9 @@ public:
   // Opens an order on its payment page as the payment command does, and
   // returns once the editor closed.
   virtual void openPayment(qint64 orderId) = 0;
+  // Lists in the register the orders that meet the conditions, as an applied
+  // filter does, and brings the register to the front.
+  virtual void showOrders(const RegisterConditions& conditions) = 0;
 
   // Writes the user's view settings.
   virtual Result<void> saveSettings() = 0;

@@ -2,6 +2,7 @@
 
 #include "core/debts/debtrepository.h"
 #include "gui/common/messages.h"
+#include "gui/common/reportwidgets.h"
 #include "gui/debts/debtgroupmodel.h"
 #include "gui/debts/debtordermodel.h"
 
@@ -17,28 +18,6 @@
 
 namespace vh {
 
-namespace {
-
-QTableView* makeTable(QWidget* parent, const QString& name, QAbstractItemModel* model, int stretchColumn) {
-  auto* view = new QTableView(parent);
-  view->setObjectName(name);
-  view->setModel(model);
-  view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->setSelectionMode(QAbstractItemView::SingleSelection);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view->setAlternatingRowColors(true);
-  view->setWordWrap(false);
-  view->verticalHeader()->hide();
-  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
-  QHeaderView* header = view->horizontalHeader();
-  header->setSectionResizeMode(QHeaderView::ResizeToContents);
-  header->setSectionResizeMode(stretchColumn, QHeaderView::Stretch);
-  header->setHighlightSections(false);
-  return view;
-}
-
-} // namespace
-
 DebtPage::DebtPage(Database& db, DebtSide side, QWidget* parent) : QWidget(parent), m_db(db), m_side(side) {
   const QString prefix = side == DebtSide::Clients ? QStringLiteral("Client") : QStringLiteral("Worker");
   setObjectName(prefix + QStringLiteral("DebtsPage"));
@@ -46,12 +25,12 @@ DebtPage::DebtPage(Database& db, DebtSide side, QWidget* parent) : QWidget(paren
   m_groups = new DebtGroupModel(side, DebtGroupModel::Rows::Groups, this);
   m_totals = new DebtGroupModel(side, DebtGroupModel::Rows::Totals, this);
   m_orders = new DebtOrderModel(this);
-  m_groupView = makeTable(this, prefix + QStringLiteral("Debts"), m_groups, 0);
-  m_orderView = makeTable(this, prefix + QStringLiteral("DebtOrders"), m_orders, 2);
+  m_groupView = makeReportTable(this, prefix + QStringLiteral("Debts"), m_groups, 0);
+  m_orderView = makeReportTable(this, prefix + QStringLiteral("DebtOrders"), m_orders, 2);
 
   // The totals stay in sight however long the list: a table of their own
   // under it, its columns aligned with the list's.
-  m_totalView = makeTable(this, prefix + QStringLiteral("DebtTotals"), m_totals, 0);
+  m_totalView = makeReportTable(this, prefix + QStringLiteral("DebtTotals"), m_totals, 0);
   m_totalView->horizontalHeader()->hide();
   m_totalView->setFocusPolicy(Qt::NoFocus);
   m_totalView->setSelectionMode(QAbstractItemView::NoSelection);

@@ -4,14 +4,13 @@
 #include "core/debts/debtsheet.h"
 #include "gui/app/appcontext.h"
 #include "gui/common/messages.h"
+#include "gui/common/reportwidgets.h"
 #include "gui/debts/debtpage.h"
 #include "gui/debts/debtrates.h"
 #include "gui/documents/documentjob.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QPushButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -20,13 +19,6 @@ namespace vh {
 namespace {
 
 const QString kPaymentRight = QStringLiteral("PaymentEditor");
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QLatin1String(name));
-  button->setAutoDefault(false);
-  return button;
-}
 
 } // namespace
 
@@ -53,24 +45,10 @@ DebtsWindow::DebtsWindow(AppContext& context, PaymentOpener openPayment, QWidget
     connect(page, &DebtPage::orderActivated, this, &DebtsWindow::openOrder);
   }
 
-  QPushButton* exportButton = makeButton(this, "ExportBtn", QStringLiteral("Экспорт в Excel"));
-  QPushButton* refreshButton = makeButton(this, "RefreshBtn", QStringLiteral("Обновить"));
-  refreshButton->setToolTip(QStringLiteral("Обновить (F5)"));
-  QPushButton* closeButton = makeButton(this, "CloseBtn", QStringLiteral("Закрыть"));
-  connect(exportButton, &QPushButton::clicked, this, &DebtsWindow::exportSheet);
-  connect(refreshButton, &QPushButton::clicked, this, &DebtsWindow::refresh);
-  connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-  auto* refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
-  connect(refreshKey, &QShortcut::activated, this, &DebtsWindow::refresh);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(exportButton);
-  buttons->addWidget(refreshButton);
-  buttons->addStretch(1);
-  buttons->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_pages, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(makeReportButtons(
+      this, [this] { exportSheet(); }, [this] { refresh(); }, [this] { reject(); }));
 
   connect(m_rates, &DebtRates::changed, this, &DebtsWindow::showNotes);
   refresh();

@@ -1,6 +1,7 @@
 #include "gui/register/registerwindow.h"
 
 #include "core/register/changewatcher.h"
+#include "gui/analytics/analyticscommands.h"
 #include "gui/app/appcontext.h"
 #include "gui/common/messages.h"
 #include "gui/common/mnemonics.h"
@@ -244,6 +245,7 @@ void RegisterWindow::createCommands() {
   reportMenu->setObjectName(QStringLiteral("ReportSubBtn"));
   addDocumentCommands(*this, reportMenu);
   addDebtCommands(*this, reportMenu);
+  addAnalyticsCommands(*this, reportMenu);
 
   QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("Справка"));
   helpMenu->setObjectName(QStringLiteral("HelpSubBtn"));
@@ -498,6 +500,14 @@ void RegisterWindow::orderSaved(qint64 id, bool created) {
   refresh();
   if (created)
     selectOrder(id);
+}
+
+void RegisterWindow::showOrders(const RegisterConditions& conditions) {
+  setFilter(conditions);
+  setFilterOn(true);
+  reloadRegister(true);
+  raise();
+  activateWindow();
 }
 
 void RegisterWindow::openPayment(qint64 orderId) {

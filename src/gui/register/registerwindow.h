@@ -74,6 +74,7 @@ public:
   QAction* addCommand(QMenu* menu, const char* name, const QString& caption, const QString& icon,
                       const QKeySequence& shortcut) override;
   void openPayment(qint64 orderId) override;
+  void showOrders(const RegisterConditions& conditions) override;
 
   // Writes the user's view settings; closing the window does it too.
   Result<void> saveSettings() override;

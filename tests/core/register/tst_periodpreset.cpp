@@ -26,6 +26,10 @@ private Q_SLOTS:
         << PeriodPreset::ThisQuarter << QDate(2026, 12, 31) << QDate(2026, 10, 1) << QDate(2026, 12, 31);
     QTest::newRow("this year") << PeriodPreset::ThisYear << QDate(2026, 7, 15) << QDate(2026, 1, 1)
                                << QDate(2026, 12, 31);
+    QTest::newRow("last 12 months, from the same month a year before")
+        << PeriodPreset::Last12Months << QDate(2026, 3, 1) << QDate(2025, 4, 1) << QDate(2026, 3, 31);
+    QTest::newRow("last 12 months in December")
+        << PeriodPreset::Last12Months << QDate(2026, 12, 31) << QDate(2026, 1, 1) << QDate(2026, 12, 31);
   }
   void reckonsFromToday() {
     QFETCH(PeriodPreset, preset);

@@ -25,7 +25,7 @@ private Q_SLOTS:
         }
       }
     }
-    QCOMPARE(keys.size(), 32 + 27);
+    QCOMPARE(keys.size(), 32 + 28);
   }
 
   void kindsFollowTheKeys() {
@@ -56,7 +56,7 @@ private Q_SLOTS:
         headings.append(section.heading + QString::number(section.rights.size()));
     }
     QCOMPARE(headings, (QStringList{"Заказ20", "Оплата12", "Редакторы8", "Клиенты и Исполнители4",
-                                    "Работа с заказами10", "Управление и администрирование5"}));
+                                    "Работа с заказами11", "Управление и администрирование5"}));
   }
 };
 

@@ -157,6 +157,7 @@ private Q_SLOTS:
                             "VatInvoiceBtn",
                             "ExcelReportBtn",
                             "DebtsBtn",
+                            "AnalyticsBtn",
                             "StatusManager",
                             "StatusManagerDelete",
                             "UserManager",

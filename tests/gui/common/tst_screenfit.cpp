@@ -179,6 +179,19 @@ private Q_SLOTS:
       settle();
       QVERIFY2(!next.dialogName().isEmpty(), command);
     }
+    // The analytics window stays open beside the register instead.
+    main.findChild<QAction*>(QStringLiteral("AnalyticsBtn"))->trigger();
+    settle();
+    auto* analytics = main.findChild<QDialog*>(QStringLiteral("TAnalyticsForm"));
+    QVERIFY(analytics && analytics->isVisible());
+    auto* pages = analytics->findChild<QTabWidget*>(QStringLiteral("AnalyticsPages"));
+    for (int i = 0; i < pages->count(); ++i) {
+      pages->setCurrentIndex(i);
+      settle();
+      found += problems(analytics);
+      saveShot(analytics, analytics->objectName() + u'-' + pages->widget(i)->objectName());
+    }
+    analytics->close();
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
   }
 

@@ -111,7 +111,8 @@ private Q_SLOTS:
              (QStringList{QStringLiteral("Заявка"), QStringLiteral("Счет"), QStringLiteral("Акт"),
                           QStringLiteral("Счет-фактура"), QStringLiteral("|"),
                           QStringLiteral("Сводный отчет по выделенным заказам"), QStringLiteral("|"),
-                          QStringLiteral("Задолженность..."), QStringLiteral("Документы и оплаты")}));
+                          QStringLiteral("Задолженность..."), QStringLiteral("Документы и оплаты"),
+                          QStringLiteral("Аналитика...")}));
     QCOMPARE(office.command("WordReportBtn")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F2));
     QCOMPARE(office.command("TotalPriceBtn")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
     QCOMPARE(office.command("WordReportBtn")->toolTip(), QStringLiteral("Выгрузить заявку"));

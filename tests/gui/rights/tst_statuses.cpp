@@ -89,7 +89,7 @@ private Q_SLOTS:
     QVERIFY(fields->isColumnHidden(StatusEditor::KeyColumn));
     QCOMPARE(fields->horizontalHeaderItem(kChange)->text(), QStringLiteral("Изменение"));
     QTableWidget* commands = editor.commandGrid();
-    QCOMPARE(commands->rowCount(), 4 + 27);
+    QCOMPARE(commands->rowCount(), 4 + 28);
     QCOMPARE(box(commands, QStringLiteral("ClientManagerDelete"), 1)->text(),
              QStringLiteral("<font color=\"#FF0000\">*</font> Удаление Клиентов"));
     QCOMPARE(box(commands, QStringLiteral("ClientManager"), 1)->text(), QStringLiteral("Клиенты"));
@@ -246,7 +246,7 @@ private Q_SLOTS:
     StatusEditor own(session.context());
     QVERIFY(own.load(QStringLiteral("Администратор")));
     QCOMPARE(own.mode(), EntryEditor::Mode::Edit);
-    QCOMPARE(tickedCount(own.commandGrid()), 27);
+    QCOMPARE(tickedCount(own.commandGrid()), 28);
     QCOMPARE(tickedCount(own.fieldGrid()), 64);
     QVERIFY(isTicked(own.journalGrid(), QStringLiteral("#%1").arg(admin), kAccess));
     QCOMPARE(tickedCount(own.journalGrid()), 1);
