@@ -1,6 +1,7 @@
 // On a server each user logs in with a role of his own, and the server
 // refuses what the user's status denies, whatever client he uses: these tests
 // try it with psql, as a manager who wants more than his status gives would.
+#include "core/analytics/analyticsrepository.h"
 #include "core/directories/namedlistrepository.h"
 #include "core/journal/journalwriter.h"
 #include "core/order/orderrepository.h"
@@ -221,6 +222,13 @@ private Q_SLOTS:
     QCOMPARE(data().count("Протокол", "Логин='petrova' AND Действие='Переименование Источника Заказов Выставка на "
                                       "Выставка в Минске'"),
              1);
+
+    // The analytics and the managers' bonuses read the users' open columns only.
+    const Period year{QDate(2000, 1, 1), QDate(2100, 12, 31)};
+    VH_VERIFY_OK(AnalyticsRepository(db).rows(Grouping::Manager, year));
+    const auto bonuses = AnalyticsRepository(db).bonuses(year);
+    VH_VERIFY_OK(bonuses);
+    QVERIFY(!bonuses->isEmpty());
 
     const qint64 order = data().scalar("SELECT min(ID) FROM Заявки").toLongLong();
     const Result<void> removed = OrderRepository(db).remove(order, journal);

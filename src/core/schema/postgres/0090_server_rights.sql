@@ -365,7 +365,7 @@ BEGIN
   EXECUTE format('REVOKE INSERT, UPDATE, DELETE ON schema_info FROM %I', users_role);
   EXECUTE format('REVOKE UPDATE, DELETE ON Протокол FROM %I', users_role);
   EXECUTE format('REVOKE SELECT ON Пользователи FROM %I', users_role);
-  EXECUTE format('GRANT SELECT (ID, ФИО, Логин, Status_ID, Цвет) ON Пользователи TO %I', users_role);
+  EXECUTE format('GRANT SELECT (ID, ФИО, Логин, Status_ID, Цвет, ПроцентБонуса) ON Пользователи TO %I', users_role);
 END
 $$;
 
