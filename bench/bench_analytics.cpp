@@ -5,7 +5,6 @@
 // A server's database is a generated file copied there (see the README).
 #include "benchdata.h"
 #include "core/analytics/analyticssheet.h"
-#include "core/db/migrations.h"
 #include "core/register/periodpreset.h"
 #include "core/rights/session.h"
 #include "gui/analytics/analyticswindow.h"
@@ -60,25 +59,9 @@ int main(int argc, char** argv) {
   const int orders = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
   QTemporaryDir dir;
   const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("bench.db"));
-  std::unique_ptr<vh::Database> db;
-  if (vh::Database::isServerAddress(path)) {
-    auto opened = vh::Database::open(path);
-    if (!opened) {
-      out << opened.error().text << Qt::endl;
-      return 1;
-    }
-    db = std::move(opened).value();
-  } else {
-    db = vh::bench::openGenerated(path, orders, out);
-  }
+  const auto db = vh::bench::openGenerated(path, orders, out);
   if (!db)
     return 1;
-  try {
-    vh::runMigrations(*db); // a file generated before the bonus rate
-  } catch (const vh::Failure& failure) {
-    out << failure.error.fullText() << Qt::endl;
-    return 1;
-  }
 
   const QDate today = QDate::currentDate();
   vh::AnalyticsRepository repository(*db);

@@ -72,9 +72,7 @@ Result<QByteArray> writeAnalyticsSheet(const AnalyticsSheet& content) {
   XlsxSheet sheet(QStringLiteral("Аналитика"));
   sheet.pageSetup(true);
 
-  CellStyle title;
-  title.bold = true;
-  title.size = 14;
+  const CellStyle title = CellStyle::reportTitle();
   sheet.merge(kTitleRow, 1, kTitleRow, columns,
               QStringLiteral("Аналитика %1 с %2 по %3")
                   .arg(groupingCaption(content.grouping).toLower(),
@@ -83,12 +81,7 @@ Result<QByteArray> writeAnalyticsSheet(const AnalyticsSheet& content) {
               title);
   sheet.rowHeight(kTitleRow, 20);
 
-  CellStyle head;
-  head.bold = true;
-  head.align = CellStyle::Align::Centre;
-  head.middle = true;
-  head.wrap = true;
-  head.box = true;
+  const CellStyle head = CellStyle::columnHead();
   QList<double> widths(columns, 10);
   for (int c = 0; c < columns; ++c)
     sheet.text(kHeadRow, c + 1, titles[c], head);

@@ -40,21 +40,14 @@ Result<QByteArray> writeDebtSheet(const DebtSheet& content) {
   XlsxSheet sheet(QStringLiteral("Задолженность"));
   sheet.pageSetup(true);
 
-  CellStyle title;
-  title.bold = true;
-  title.size = 14;
+  const CellStyle title = CellStyle::reportTitle();
   sheet.merge(
       kTitleRow, 1, kTitleRow, columns,
       QStringLiteral("%1 на %2").arg(debtTitle(content.side), content.day.toString(QStringLiteral("dd.MM.yyyy"))),
       title);
   sheet.rowHeight(kTitleRow, 20);
 
-  CellStyle head;
-  head.bold = true;
-  head.align = CellStyle::Align::Centre;
-  head.middle = true;
-  head.wrap = true;
-  head.box = true;
+  const CellStyle head = CellStyle::columnHead();
   QList<double> widths;
   for (int c = 0; c < columns; ++c) {
     sheet.text(kHeadRow, c + 1, titles[c], head);

@@ -87,15 +87,10 @@ Result<QByteArray> writeSummary(const QList<SummaryRow>& rows) {
   sheet.merge(1, 1, 1, kColumns, QStringLiteral("Сводная таблица заказов"), title);
   sheet.rowHeight(1, 24);
 
-  CellStyle head;
-  head.bold = true;
+  CellStyle head = CellStyle::columnHead();
   head.font = QStringLiteral("Tahoma");
   head.size = 8;
   head.color = 0x008000;
-  head.align = CellStyle::Align::Centre;
-  head.middle = true;
-  head.wrap = true;
-  head.box = true;
   const QString heads[kColumns] = {
       QStringLiteral("№ заказа"),      QStringLiteral("Начало заказа"), QStringLiteral("Клиент"),
       QStringLiteral("Заказчик"),      QStringLiteral("Источник"),      QStringLiteral("Описание маршрута"),

@@ -34,6 +34,23 @@ struct CellStyle final {
   QString numberFormat;
 
   bool operator==(const CellStyle&) const = default;
+
+  // The report sheets' title over the table and their boxed column headings.
+  static CellStyle reportTitle() {
+    CellStyle s;
+    s.bold = true;
+    s.size = 14;
+    return s;
+  }
+  static CellStyle columnHead() {
+    CellStyle s;
+    s.bold = true;
+    s.align = Align::Centre;
+    s.middle = true;
+    s.wrap = true;
+    s.box = true;
+    return s;
+  }
 };
 
 // A chart drawn by the spreadsheet program itself over cells of the sheet,
